@@ -1,0 +1,25 @@
+#ifndef TARNOVA_CORE_HASH_SIPHASH_H_
+#define TARNOVA_CORE_HASH_SIPHASH_H_
+
+#include <cstdint>
+#include <string_view>
+
+namespace tarnova::core::hash {
+
+// The 128-bit key of SipHash, as two little-endian 64-bit halves: k0 holds key
+// bytes 0..7, k1 bytes 8..15.
+struct SipKey {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+
+  friend bool operator==(const SipKey&, const SipKey&) = default;
+};
+
+// SipHash-2-4 of `bytes` under `key`: the keyed pseudo-random function of
+// Aumasson and Bernstein, equal to the reference implementation's 64-bit output
+// read as a little-endian integer. Any length, the empty text included.
+std::uint64_t siphash24(const SipKey& key, std::string_view bytes) noexcept;
+
+}  // namespace tarnova::core::hash
+
+#endif  // TARNOVA_CORE_HASH_SIPHASH_H_

@@ -1,0 +1,24 @@
+#ifndef TARNOVA_CORE_IO_FATAL_H_
+#define TARNOVA_CORE_IO_FATAL_H_
+
+#include <string_view>
+
+namespace tarnova::core::io {
+
+// Exit status of a process that ends on a failure it reports (an unwritable
+// standard output, an unreadable clock).
+inline constexpr int kFailureExitStatus = 101;
+
+// Ends the process with kFailureExitStatus after writing `what`, ": ", `why` and
+// a line feed to standard error (whatever that write gives). Output already
+// written stays written; nothing is flushed, released or retried. Allocates
+// nothing.
+[[noreturn]] void exit_with_failure(std::string_view what, std::string_view why) noexcept;
+
+// Returns the system's text for the error number `error` ("Broken pipe" for
+// EPIPE), independent of the process's locale.
+std::string_view error_text(int error) noexcept;
+
+}  // namespace tarnova::core::io
+
+#endif  // TARNOVA_CORE_IO_FATAL_H_
