@@ -1,0 +1,33 @@
+// tarnova_core: the platform's bootstrap. Builds the built-in registries one
+// after another, prints the start-up status report and exits. Reads no input
+// and takes no options; arguments and the environment are ignored.
+//
+// Exit status: 0 after the report; 101 when standard output cannot be written
+// or the clock reads before the Unix epoch. Running out of memory aborts.
+
+#include <csignal>
+#include <string_view>
+
+#include "core/io/fatal.h"
+#include "core/io/write_all.h"
+#include "tarnova_core/report.h"
+
+namespace {
+
+// Writes one report line to standard output, or ends the process: a line that
+// cannot be written is never skipped.
+void write_stdout_line(std::string_view line) {
+  using namespace tarnova::core::io;
+  if (const int error = write_all(kStdout, line); error != 0) {
+    exit_with_failure("failed printing to stdout", error_text(error));
+  }
+}
+
+}  // namespace
+
+int main() {
+  // A reader that went away is reported as a failed write, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  tarnova::tarnova_core::print_report(write_stdout_line);
+  return 0;
+}

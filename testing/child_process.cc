@@ -1,0 +1,116 @@
+#include "testing/child_process.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tarnova::testing {
+namespace {
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + strerror(errno)); }
+
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("read");
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (auto& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+ChildResult run_child(const std::string& program, const ChildOptions& options) {
+  std::vector<std::string> argv_texts{program};
+  argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
+  std::vector<char*> argv = pointers(argv_texts);
+  std::vector<char*> envp = pointers(env_texts);
+
+  int out_fd = -1;
+  int err_pipe[2];
+  if (::pipe2(err_pipe, O_CLOEXEC) != 0) fail("pipe2");
+  switch (options.stdout_target) {
+    case StdoutTarget::kCapture:
+      out_fd = ::memfd_create("stdout", MFD_CLOEXEC);
+      break;
+    case StdoutTarget::kClosedReader: {
+      int out_pipe[2];
+      if (::pipe2(out_pipe, O_CLOEXEC) != 0) fail("pipe2");
+      ::close(out_pipe[0]);
+      out_fd = out_pipe[1];
+      break;
+    }
+    case StdoutTarget::kDevFull:
+      out_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      break;
+    case StdoutTarget::kClosed:
+      break;
+  }
+  if (options.stdout_target != StdoutTarget::kClosed && out_fd < 0) fail("stdout target");
+
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls from here on.
+    if (out_fd >= 0) {
+      ::dup2(out_fd, 1);
+    } else {
+      ::close(1);
+    }
+    ::dup2(err_pipe[1], 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& [resource, value] : options.limits) {
+      const rlimit limit{value, value};
+      if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
+    }
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(126);
+  }
+
+  ::close(err_pipe[1]);
+  ChildResult result;
+  result.err = read_to_end(err_pipe[0]);
+  ::close(err_pipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) fail("waitpid");
+  }
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (options.stdout_target == StdoutTarget::kCapture) {
+    if (::lseek(out_fd, 0, SEEK_SET) != 0) fail("lseek");
+    result.out = read_to_end(out_fd);
+  }
+  if (out_fd >= 0) ::close(out_fd);
+  return result;
+}
+
+}  // namespace tarnova::testing

@@ -1,0 +1,45 @@
+#ifndef TARNOVA_TESTING_CHILD_PROCESS_H_
+#define TARNOVA_TESTING_CHILD_PROCESS_H_
+
+#include <sys/resource.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnova::testing {
+
+// Where the child's standard output goes.
+enum class StdoutTarget {
+  kCapture,       // a fresh in-memory file, read back afterwards
+  kClosedReader,  // a pipe whose reading end is closed before the child starts
+  kDevFull,       // /dev/full: every write fails with ENOSPC
+  kClosed,        // no file descriptor 1 at all
+};
+
+struct ChildOptions {
+  std::vector<std::string> args;                 // after argv[0]
+  std::optional<std::vector<std::string>> env;   // "NAME=value"; absent: inherit
+  StdoutTarget stdout_target = StdoutTarget::kCapture;
+  std::vector<std::pair<int, rlim_t>> limits;    // setrlimit(resource, value) in the child
+};
+
+struct ChildResult {
+  std::optional<int> exit_status;  // set when the child exited
+  std::optional<int> signal;       // set when a signal ended it
+  std::string out;                 // what standard output kept (kCapture only)
+  std::string err;                 // everything written to standard error
+};
+
+// Runs `program` to completion and reports how it ended. The child starts with
+// default signal dispositions except SIGXFSZ, which is ignored so that writes past
+// RLIMIT_FSIZE fail with EFBIG instead of killing it.
+ChildResult run_child(const std::string& program, const ChildOptions& options = {});
+
+// The current environment plus `extra` ("NAME=value" entries).
+std::vector<std::string> environment_with(const std::vector<std::string>& extra);
+
+}  // namespace tarnova::testing
+
+#endif  // TARNOVA_TESTING_CHILD_PROCESS_H_

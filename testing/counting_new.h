@@ -1,0 +1,15 @@
+#ifndef TARNOVA_TESTING_COUNTING_NEW_H_
+#define TARNOVA_TESTING_COUNTING_NEW_H_
+
+#include <cstddef>
+
+namespace tarnova::testing {
+
+// Blocks from the global operator new not yet returned to operator delete.
+// Available in test programs linked with counting_new.cc in place of the
+// program's own replacement; allocation failure behaves as there.
+std::size_t live_blocks() noexcept;
+
+}  // namespace tarnova::testing
+
+#endif  // TARNOVA_TESTING_COUNTING_NEW_H_
