@@ -41,18 +41,18 @@ constexpr AgentSeed kAgentSeeds[] = {
 // The founder's entry is given whole; its address and initials are fixed texts.
 constexpr std::string_view kFounderId = "haldenroe";
 constexpr std::string_view kFounderEmail = "haldenroe@tarnova.dev";
-static_assert(kFounderEmail.substr(0, kFounderId.size()) == kFounderId &&
-                  kFounderEmail[kFounderId.size()] == '@' &&
+static_assert(kFounderEmail.substr(0, kFounderId.size()) == kFounderId && kFounderEmail[kFounderId.size()] == '@' &&
                   kFounderEmail.substr(kFounderId.size() + 1) == kMailDomain,
               "the founder's address must follow the roster's address rule");
 constexpr std::array<std::string_view, 3> kFounderCapabilities = {"strategy", "vision", "execution"};
 constexpr std::array<std::string_view, 3> kFounderAccess = {"zo", "terminal", "all"};
 constexpr std::array<std::string_view, 1> kSchedule = {"continuous"};
 
+// Made at its final length in one allocation: reserve() may round up.
 std::string email_address(std::string_view id) {
-  std::string email;
-  email.reserve(id.size() + 1 + kMailDomain.size());
-  email.append(id).append(1, '@').append(kMailDomain);
+  std::string email(id.size() + 1 + kMailDomain.size(), '@');
+  id.copy(email.data(), id.size());
+  kMailDomain.copy(email.data() + id.size() + 1, kMailDomain.size());
   return email;
 }
 

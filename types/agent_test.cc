@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,25 @@ TEST(CanonicalRoster, DerivesEveryAgentFromItsSeedRowInOrder) {
     EXPECT_EQ(got.counter, 0u);
     EXPECT_EQ(got.status_code, 0u);
   }
+}
+
+// Texts longer than the in-place buffer and every list are allocated at their
+// exact length.
+void expect_exact_allocations(const Agent& agent) {
+  constexpr std::size_t kInPlace = std::string().capacity();
+  for (const std::string* text :
+       {&agent.id, &agent.name, &agent.role, &agent.department, &agent.email, &agent.initials, &agent.kind}) {
+    EXPECT_EQ(text->capacity(), std::max(text->size(), kInPlace)) << agent.id << ": " << *text;
+  }
+  for (const auto* list : {&agent.capabilities, &agent.access, &agent.schedule, &agent.extras}) {
+    EXPECT_EQ(list->capacity(), list->size()) << agent.id;
+  }
+}
+
+TEST(CanonicalRoster, AllocatesEveryTextAndListAtItsExactLength) {
+  const std::vector<Agent> roster = Agent::canonical_roster();
+  EXPECT_EQ(roster.capacity(), 19u);
+  for (const Agent& agent : roster) expect_exact_allocations(agent);
 }
 
 TEST(CanonicalRoster, StampsEveryEntryWithOneClockReading) {
