@@ -51,9 +51,11 @@ TEST(Report, HoldsOnlyTheRegistryOfTheLineBeingWritten) {
   ASSERT_EQ(at_line.size(), kReportLines.size());
 
   // While a registry's line is written, that registry alone is alive, whole.
-  const std::vector<std::size_t> expected = {
-      before, before, before + shell, before + roster, before + members, before + integrations,
-      before, before, before, before, before};
+  std::vector<std::size_t> expected(kReportLines.size(), before);
+  expected[2] += shell;
+  expected[3] += roster;
+  expected[4] += members;
+  expected[5] += integrations;
   EXPECT_EQ(at_line, expected);
   EXPECT_EQ(after, before);
 }

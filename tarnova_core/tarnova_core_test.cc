@@ -44,7 +44,8 @@ TEST(TarnovaCore, IgnoresArgumentsAndEnvironment) {
   EXPECT_EQ(empty_env.out, report);
   EXPECT_EQ(empty_env.exit_status, 0);
 
-  const ChildResult odd_env = run_child(kProgram, {.env = std::vector<std::string>{"LANG=tr_TR.UTF-8", "LC_ALL=tr_TR.UTF-8", "TZ=Pacific/Kiritimati"}});
+  const ChildResult odd_env = run_child(
+      kProgram, {.env = std::vector<std::string>{"LANG=tr_TR.UTF-8", "LC_ALL=tr_TR.UTF-8", "TZ=Pacific/Kiritimati"}});
   EXPECT_EQ(odd_env.out, report);
   EXPECT_EQ(odd_env.exit_status, 0);
 }
@@ -65,13 +66,14 @@ TEST_P(UnwritableStdout, ReportsTheErrorAndExits101) {
   EXPECT_EQ(run.signal, std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, UnwritableStdout,
-    ::testing::Values(
-        UnwritableCase{"ClosedPipe", StdoutTarget::kClosedReader, "failed printing to stdout: Broken pipe\n"},
-        UnwritableCase{"DevFull", StdoutTarget::kDevFull, "failed printing to stdout: No space left on device\n"},
-        UnwritableCase{"Closed", StdoutTarget::kClosed, "failed printing to stdout: Bad file descriptor\n"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, UnwritableStdout,
+                         ::testing::Values(UnwritableCase{"ClosedPipe", StdoutTarget::kClosedReader,
+                                                          "failed printing to stdout: Broken pipe\n"},
+                                           UnwritableCase{"DevFull", StdoutTarget::kDevFull,
+                                                          "failed printing to stdout: No space left on device\n"},
+                                           UnwritableCase{"Closed", StdoutTarget::kClosed,
+                                                          "failed printing to stdout: Bad file descriptor\n"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Standard output is a file that may grow to `limit` bytes; the write that
 // would pass the limit fails with EFBIG.
@@ -107,10 +109,10 @@ TEST(TarnovaCore, EndsWithStatus101WhenTheClockReadsBeforeTheEpoch) {
   } cases[] = {{"1", 3}, {"2", 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("clock fails from reading ") + c.from_reading);
-    const ChildResult run = run_child(
-        kInterposableProgram,
-        {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
-                                  std::string("TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM=") + c.from_reading})});
+    const ChildResult run =
+        run_child(kInterposableProgram,
+                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
+                                            std::string("TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM=") + c.from_reading})});
     EXPECT_EQ(run.out, report_prefix(c.lines_kept));
     EXPECT_NE(run.err.find("system time before Unix epoch"), std::string::npos) << run.err;
     EXPECT_EQ(run.exit_status, 101);
@@ -122,10 +124,10 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
   // Refuse the first allocation of each registry's build: after 2, 3, 4 and 5 lines.
   for (std::size_t lines = 2; lines <= 5; ++lines) {
     SCOPED_TRACE("allocation refused after line " + std::to_string(lines));
-    const ChildResult run = run_child(
-        kInterposableProgram,
-        {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_MALLOC_SHIM_PATH,
-                                  "TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
+    const ChildResult run =
+        run_child(kInterposableProgram,
+                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_MALLOC_SHIM_PATH,
+                                            "TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
     std::smatch refused;
     ASSERT_TRUE(std::regex_search(run.err, refused, std::regex("^malloc shim: refused ([0-9]+) bytes\n"))) << run.err;
     EXPECT_EQ(run.err, refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n");

@@ -19,10 +19,10 @@ enum class StdoutTarget {
 };
 
 struct ChildOptions {
-  std::vector<std::string> args;                 // after argv[0]
-  std::optional<std::vector<std::string>> env;   // "NAME=value"; absent: inherit
+  std::vector<std::string> args;                // after argv[0]
+  std::optional<std::vector<std::string>> env;  // "NAME=value"; absent: inherit
   StdoutTarget stdout_target = StdoutTarget::kCapture;
-  std::vector<std::pair<int, rlim_t>> limits;    // setrlimit(resource, value) in the child
+  std::vector<std::pair<int, rlim_t>> limits;  // setrlimit(resource, value) in the child
 };
 
 struct ChildResult {

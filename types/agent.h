@@ -18,18 +18,18 @@ inline constexpr std::string_view kMailDomain = "tarnova.dev";
 // plain record; every field is present and the record owns all of its texts and
 // lists outright, sharing none with other records.
 struct Agent {
-  std::string id;          // lower-case handle, distinct per entry; the e-mail's local part
-  std::string name;        // display name
-  std::string role;        // job title
+  std::string id;    // lower-case handle, distinct per entry; the e-mail's local part
+  std::string name;  // display name
+  std::string role;  // job title
   std::string department;
-  std::string email;       // id + "@" + kMailDomain
-  std::string initials;    // derive_initials(name)
-  std::string kind;        // "human" or "ai", free text
+  std::string email;     // id + "@" + kMailDomain
+  std::string initials;  // derive_initials(name)
+  std::string kind;      // "human" or "ai", free text
   std::vector<std::string> capabilities;
   std::vector<std::string> access;
   std::vector<std::string> schedule;
   std::vector<std::string> extras;
-  double score = 0.0;      // 0 to 1
+  double score = 0.0;  // 0 to 1
   std::uint64_t counter = 0;
   UtcTimestamp created_at;
   std::uint8_t status_code = 0;

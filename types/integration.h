@@ -11,9 +11,9 @@ namespace tarnova::types {
 // One outside service the platform is linked to. A plain record; every field is
 // present and the record owns all of its texts, sharing none with other records.
 struct Integration {
-  std::string name;      // display name, unique in the built-in list
-  std::string status;    // upper-case free text: "CONNECTED" or "PARTIAL" in the built-in list
-  std::string category;  // one lower-case word
+  std::string name;                      // display name, unique in the built-in list
+  std::string status;                    // upper-case free text: "CONNECTED" or "PARTIAL" in the built-in list
+  std::string category;                  // one lower-case word
   std::vector<std::string> permissions;  // "read" first; never empty in the built-in list
   UtcTimestamp updated_at;
 

@@ -20,13 +20,11 @@ struct MemberRow {
 constexpr std::nullopt_t kNone = std::nullopt;
 
 constexpr MemberRow kMembers[] = {
-    {"Liora Venn", "Chief of Staff", "Orchestration & Strategy", "Tarnova architecture", kNone, kNone, kNone,
-     0.97, 2},
+    {"Liora Venn", "Chief of Staff", "Orchestration & Strategy", "Tarnova architecture", kNone, kNone, kNone, 0.97, 2},
     {"Calder", "Sales Lead", "Revenue & Partnerships", "Krevo platform launch", ".4M", kNone, kNone, 0.93, 1},
-    {"Tovah Linn", "Marketing Lead", "Brand & Demand Gen", "Sowlark launch campaign", kNone, "12K", kNone, 0.85,
-     1},
-    {"Marlo", "Pattern Architect", "Gap Detection & Continuity", "Cross-system anomaly monitoring", kNone, kNone,
-     24, 0.95, 1},
+    {"Tovah Linn", "Marketing Lead", "Brand & Demand Gen", "Sowlark launch campaign", kNone, "12K", kNone, 0.85, 1},
+    {"Marlo", "Pattern Architect", "Gap Detection & Continuity", "Cross-system anomaly monitoring", kNone, kNone, 24,
+     0.95, 1},
 };
 
 std::optional<std::string> copy(std::optional<std::string_view> text) {

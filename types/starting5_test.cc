@@ -11,14 +11,14 @@ namespace {
 
 TEST(Starting5, CanonicalHoldsTheFourMembersInOrder) {
   const std::vector<Starting5> expected = {
-      {"Liora Venn", "Chief of Staff", "Orchestration & Strategy", "Tarnova architecture", std::nullopt,
-       std::nullopt, std::nullopt, 0.97, 2},
-      {"Calder", "Sales Lead", "Revenue & Partnerships", "Krevo platform launch", ".4M", std::nullopt,
-       std::nullopt, 0.93, 1},
+      {"Liora Venn", "Chief of Staff", "Orchestration & Strategy", "Tarnova architecture", std::nullopt, std::nullopt,
+       std::nullopt, 0.97, 2},
+      {"Calder", "Sales Lead", "Revenue & Partnerships", "Krevo platform launch", ".4M", std::nullopt, std::nullopt,
+       0.93, 1},
       {"Tovah Linn", "Marketing Lead", "Brand & Demand Gen", "Sowlark launch campaign", std::nullopt, "12K",
        std::nullopt, 0.85, 1},
-      {"Marlo", "Pattern Architect", "Gap Detection & Continuity", "Cross-system anomaly monitoring",
-       std::nullopt, std::nullopt, 24, 0.95, 1},
+      {"Marlo", "Pattern Architect", "Gap Detection & Continuity", "Cross-system anomaly monitoring", std::nullopt,
+       std::nullopt, 24, 0.95, 1},
   };
   const std::vector<Starting5> members = Starting5::canonical();
   ASSERT_EQ(members.size(), expected.size());

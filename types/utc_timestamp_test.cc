@@ -34,13 +34,13 @@ TEST_P(ClockReading, ConvertsToDateSecondsAndNanoseconds) {
 using std::chrono::year;
 INSTANTIATE_TEST_SUITE_P(
     Readings, ClockReading,
-    ::testing::Values(
-        ReadingCase{0ns, year(1970) / 1 / 1, 0, 0},                                   // the epoch itself
-        ReadingCase{86'399s + 999'999'999ns, year(1970) / 1 / 1, 86'399, 999'999'999},  // last instant of day one
-        ReadingCase{86'400s, year(1970) / 1 / 2, 0, 0},
-        ReadingCase{951'782'400s + 1ns, year(2000) / 2 / 29, 0, 1},                   // a leap day
-        ReadingCase{2'147'483'648s, year(2038) / 1 / 19, 11'648, 0},                  // past 32-bit seconds
-        ReadingCase{1'797'338'096s + 123'456'789ns, year(2026) / 12 / 15, 45'296, 123'456'789}));
+    ::testing::Values(ReadingCase{0ns, year(1970) / 1 / 1, 0, 0},  // the epoch itself
+                      ReadingCase{86'399s + 999'999'999ns, year(1970) / 1 / 1, 86'399,
+                                  999'999'999},  // last instant of day one
+                      ReadingCase{86'400s, year(1970) / 1 / 2, 0, 0},
+                      ReadingCase{951'782'400s + 1ns, year(2000) / 2 / 29, 0, 1},   // a leap day
+                      ReadingCase{2'147'483'648s, year(2038) / 1 / 19, 11'648, 0},  // past 32-bit seconds
+                      ReadingCase{1'797'338'096s + 123'456'789ns, year(2026) / 12 / 15, 45'296, 123'456'789}));
 
 TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
   const UtcTimestamp stamp = UtcTimestamp::now();

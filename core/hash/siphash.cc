@@ -44,8 +44,8 @@ struct State {
 }  // namespace
 
 std::uint64_t siphash24(const SipKey& key, std::string_view bytes) noexcept {
-  State s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL,
-          key.k0 ^ 0x6c7967656e657261ULL, key.k1 ^ 0x7465646279746573ULL};
+  State s{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL, key.k0 ^ 0x6c7967656e657261ULL,
+          key.k1 ^ 0x7465646279746573ULL};
 
   const std::size_t whole = bytes.size() & ~std::size_t{7};
   for (std::size_t i = 0; i < whole; i += 8) s.absorb(load_le64(bytes.data() + i));

@@ -30,11 +30,10 @@ std::string report_of(unsigned long long size) {
 
 TEST(AllocationDeathTest, OperatorNewReportsTheSizeAndAborts) {
   EXPECT_EXIT((void)::operator new(kHuge), KilledBySignal(SIGABRT), report_of(17592186044416ULL));
-  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT),
-              report_of(17592186044419ULL));
-  EXPECT_EXIT((void)::operator new(kHuge + 1, std::align_val_t{64}), KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT), report_of(17592186044419ULL));
+  EXPECT_EXIT((void)::operator new (kHuge + 1, std::align_val_t{64}), KilledBySignal(SIGABRT),
               report_of(17592186044417ULL));
-  EXPECT_EXIT((void)::operator new(SIZE_MAX, std::align_val_t{64}), KilledBySignal(SIGABRT),
+  EXPECT_EXIT((void)::operator new (SIZE_MAX, std::align_val_t{64}), KilledBySignal(SIGABRT),
               report_of(18446744073709551615ULL));
 }
 
@@ -54,7 +53,7 @@ TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
 TEST(Allocation, NothrowFormsStillReportFailureToTheirCaller) {
   EXPECT_EQ(::operator new(kHuge, std::nothrow), nullptr);
   EXPECT_EQ(::operator new[](kHuge, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new(kHuge, std::align_val_t{64}, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new (kHuge, std::align_val_t{64}, std::nothrow), nullptr);
 }
 
 TEST(Allocation, ZeroBytesGiveDistinctBlocks) {

@@ -50,12 +50,11 @@ TEST_P(WhitelistEntry, MatchesTheDocumentedSpecification) {
   EXPECT_EQ(found->second, GetParam().spec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtin, WhitelistEntry, ::testing::ValuesIn(expected_whitelist()),
-                         [](const auto& test) {
-                           std::string name = test.param.name;
-                           for (char& c : name) c = c == '.' ? '_' : c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Builtin, WhitelistEntry, ::testing::ValuesIn(expected_whitelist()), [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = c == '.' ? '_' : c;
+  return name;
+});
 
 TEST(DeterministicShell, HoldsExactlyTheWhitelistAndFreshAuxiliaries) {
   const DeterministicShell shell = DeterministicShell::create();
@@ -80,8 +79,8 @@ TEST(DeterministicShell, AbsentLimitsAreNeitherZeroNorEmpty) {
 
 TEST(DeterministicShell, NamesMatchByteForByte) {
   const DeterministicShell shell = DeterministicShell::create();
-  for (const char* near_miss : {"MCP.FILE_READ", "Mcp.file_read", " mcp.file_read", "mcp.file_read ",
-                                "mcp.file_read\n", "mcp", "file_read", "mcp.file-read"}) {
+  for (const char* near_miss : {"MCP.FILE_READ", "Mcp.file_read", " mcp.file_read", "mcp.file_read ", "mcp.file_read\n",
+                                "mcp", "file_read", "mcp.file-read"}) {
     EXPECT_FALSE(shell.commands.contains(std::string_view(near_miss))) << '"' << near_miss << '"';
   }
   EXPECT_FALSE(shell.commands.contains(std::string_view("mcp.file_read\0", 14)));
