@@ -9,9 +9,11 @@
 namespace {
 
 std::atomic<std::size_t> blocks{0};
+std::atomic<std::size_t> allocations{0};
 
 void* counted(void* block) noexcept {
   blocks.fetch_add(1, std::memory_order_relaxed);
+  allocations.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 
@@ -25,6 +27,7 @@ void release(void* block) noexcept {
 
 namespace tarnova::testing {
 std::size_t live_blocks() noexcept { return blocks.load(); }
+std::size_t total_allocations() noexcept { return allocations.load(); }
 }  // namespace tarnova::testing
 
 using tarnova::core::memory::allocate_aligned_or_die;

@@ -10,6 +10,9 @@ namespace tarnova::testing {
 // program's own replacement; allocation failure behaves as there.
 std::size_t live_blocks() noexcept;
 
+// Blocks handed out by the global operator new since the program started.
+std::size_t total_allocations() noexcept;
+
 }  // namespace tarnova::testing
 
 #endif  // TARNOVA_TESTING_COUNTING_NEW_H_

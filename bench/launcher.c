@@ -1,0 +1,117 @@
+/* Start-up benchmark launcher (Linux, x86-64):
+     launcher RUNS WARMUP PROGRAM...
+   Runs the programs in alternation, WARMUP rounds unrecorded and then RUNS
+   rounds, each with standard output to /dev/null, and prints one line per
+   recorded run: "ROUND PROGRAM_INDEX CPU_NS WALL_NS MAXRSS_KB", CPU time being
+   user plus system time from the kernel's accounting of the child.
+
+   The kernel's peak RSS of a child includes the pages it had before exec, which
+   are its parent's. A launcher built on the C library would carry some 500 KiB
+   of its own into every figure, as much as the smallest program measured. So
+   this one uses no library at all: a few pages of code and stack, system calls
+   made directly. */
+#include <asm/unistd.h>
+#include <fcntl.h>
+#include <linux/resource.h>
+#include <linux/time.h>
+
+typedef unsigned long size_t;
+
+static long sys(long n, long a, long b, long c, long d) {
+  register long r10 __asm__("r10") = d;
+  long result;
+  __asm__ volatile("syscall" : "=a"(result) : "a"(n), "D"(a), "S"(b), "d"(c), "r"(r10) : "rcx", "r11", "memory");
+  return result;
+}
+
+static long long now_ns(void) {
+  struct timespec t;
+  sys(__NR_clock_gettime, CLOCK_MONOTONIC, (long)&t, 0, 0);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+static long long parse(const char* text) {
+  long long value = 0;
+  while (*text >= '0' && *text <= '9') value = value * 10 + (*text++ - '0');
+  return value;
+}
+
+static char* append_number(char* out, long long value) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (n > 0) *out++ = digits[--n];
+  *out++ = ' ';
+  return out;
+}
+
+static void say(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  sys(__NR_write, 2, (long)text, (long)n, 0);
+}
+
+__attribute__((used)) int launch(long* stack);
+int launch(long* stack) {
+  const int argc = (int)stack[0];
+  char** argv = (char**)(stack + 1);
+  char** envp = argv + argc + 1;
+  if (argc < 4) {
+    say("usage: launcher RUNS WARMUP PROGRAM...\n");
+    return 2;
+  }
+  const long long runs = parse(argv[1]);
+  const long long warmup = parse(argv[2]);
+  const long devnull = sys(__NR_openat, AT_FDCWD, (long)"/dev/null", O_WRONLY | O_CLOEXEC, 0);
+  if (devnull < 0) return 1;
+  for (long long round = -warmup; round < runs; ++round) {
+    for (int k = 3; k < argc; ++k) {
+      char* child_argv[] = {argv[k], 0};
+      const long long start = now_ns();
+      const long pid = sys(__NR_fork, 0, 0, 0, 0);
+      if (pid < 0) return 1;
+      if (pid == 0) {
+        sys(__NR_dup2, devnull, 1, 0, 0);
+        sys(__NR_execve, (long)argv[k], (long)child_argv, (long)envp, 0);
+        sys(__NR_exit, 127, 0, 0, 0);
+      }
+      int status = 0;
+      struct rusage usage;
+      if (sys(__NR_wait4, pid, (long)&status, 0, (long)&usage) != pid) return 1;
+      const long long wall = now_ns() - start;
+      if (status != 0) {  /* exited with a status other than 0, or killed */
+        say("launcher: a program failed: ");
+        say(argv[k]);
+        say("\n");
+        return 1;
+      }
+      if (round < 0) continue;
+      const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
+                            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
+      char line[128];
+      char* end = append_number(line, round);
+      end = append_number(end, k - 3);
+      end = append_number(end, cpu);
+      end = append_number(end, wall);
+      end = append_number(end, usage.ru_maxrss);
+      end[-1] = '\n';
+      if (sys(__NR_write, 1, (long)line, end - line, 0) < 0) return 1;
+    }
+  }
+  return 0;
+}
+
+void _start(void);
+__asm__(
+    ".globl _start\n"
+    "_start:\n"
+    "  xor %rbp, %rbp\n"
+    "  mov %rsp, %rdi\n"
+    "  and $-16, %rsp\n"
+    "  call launch\n"
+    "  mov %eax, %edi\n"
+    "  mov $60, %eax\n" /* exit */
+    "  syscall\n");
