@@ -82,7 +82,7 @@ int launch(long* stack) {
       struct rusage usage;
       if (sys(__NR_wait4, pid, (long)&status, 0, (long)&usage) != pid) return 1;
       const long long wall = now_ns() - start;
-      if (status != 0) {  /* exited with a status other than 0, or killed */
+      if (status != 0) { /* exited with a status other than 0, or killed */
         say("launcher: a program failed: ");
         say(argv[k]);
         say("\n");

@@ -26,8 +26,7 @@ void measure(benchmark::State& state, Build build) {
     allocations += tarnova::testing::total_allocations() - before;
     benchmark::DoNotOptimize(built);
   }
-  state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DeterministicShell_create(benchmark::State& state) {

@@ -86,7 +86,7 @@ TEST(CanonicalRoster, DerivesEveryAgentFromItsSeedRowInOrder) {
 // Texts longer than the in-place buffer and every list are allocated at their
 // exact length.
 void expect_exact_allocations(const Agent& agent) {
-  constexpr std::size_t kInPlace = std::string().capacity();
+  const std::size_t kInPlace = std::string().capacity();
   for (const std::string* text :
        {&agent.id, &agent.name, &agent.role, &agent.department, &agent.email, &agent.initials, &agent.kind}) {
     EXPECT_EQ(text->capacity(), std::max(text->size(), kInPlace)) << agent.id << ": " << *text;
