@@ -12,8 +12,8 @@ int main() {
   const auto roster = tarnova::types::Agent::canonical_roster();
   const auto members = tarnova::types::Starting5::canonical();
   const auto integrations = tarnova::types::Integration::canonical();
-  std::printf("%zu %zu %zu %zu %s %s %s\n", shell.commands.size(), roster.size(), members.size(),
-              integrations.size(), roster.front().email.c_str(), roster.back().initials.c_str(),
+  std::printf("%zu %zu %zu %zu %s %s %s\n", shell.commands.size(), roster.size(), members.size(), integrations.size(),
+              roster.front().email.c_str(), roster.back().initials.c_str(),
               tarnova::types::derive_initials("\u00DFara ville").c_str());
   return 0;
 }
