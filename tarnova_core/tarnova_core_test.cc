@@ -137,5 +137,32 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
   }
 }
 
+TEST(TarnovaCore, AbortsWithTheSizeWhenMemoryRunsOutUnderALimit) {
+  if (!TARNOVA_CORE_STATIC) GTEST_SKIP() << "for the static program, which preloaded libraries cannot reach";
+  // The program itself, not a preloaded twin, under a range of data-size limits.
+  // The C library's heap grows by exactly what it needs, so somewhere in the
+  // range the limit is reached while a registry is being built. Below the range
+  // the C library cannot start; above it everything fits.
+  const std::regex report("memory allocation of [1-9][0-9]* bytes failed\n");
+  int aborted = 0;
+  for (rlim_t kib = 64; kib <= 512; kib += 4) {
+    SCOPED_TRACE("data limit " + std::to_string(kib) + " KiB");
+    const ChildResult run = run_child(kProgram, {.env = environment_with({"GLIBC_TUNABLES=glibc.malloc.top_pad=0"}),
+                                                 .limits = {{RLIMIT_DATA, kib * 1024}}});
+    if (run.out.empty()) continue;  // main was never reached
+    if (run.exit_status == 0) {
+      EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+      continue;
+    }
+    ++aborted;
+    EXPECT_EQ(run.signal, SIGABRT);
+    EXPECT_TRUE(std::regex_match(run.err, report)) << run.err;
+    bool whole_lines = false;
+    for (std::size_t lines = 2; lines <= 5; ++lines) whole_lines = whole_lines || run.out == report_prefix(lines);
+    EXPECT_TRUE(whole_lines) << run.out;
+  }
+  EXPECT_GT(aborted, 0) << "no limit in the range made an allocation fail";
+}
+
 }  // namespace
 }  // namespace tarnova::testing
