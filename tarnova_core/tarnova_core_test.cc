@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 #include <csignal>
 #include <regex>
@@ -97,6 +98,14 @@ TEST(TarnovaCore, CompletesAPartialWriteBeforeReportingItsFailure) {
   const ChildResult run = run_with_output_limit(kept.size());
   EXPECT_EQ(run.out, kept);
   EXPECT_EQ(run.err, "failed printing to stdout: File too large\n");
+  EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
+  // As on a kernel without getrandom (before 3.17): the shell cannot key its maps.
+  const ChildResult run = run_child(kProgram, {.failing_syscall = SYS_getrandom});
+  EXPECT_EQ(run.out, report_prefix(2));
+  EXPECT_EQ(run.err, "failed drawing random hash keys: Function not implemented\n");
   EXPECT_EQ(run.exit_status, 101);
 }
 

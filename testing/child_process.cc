@@ -1,14 +1,21 @@
 #include "testing/child_process.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace tarnova::testing {
@@ -26,6 +33,22 @@ std::string read_to_end(int fd) {
     if (got == 0) return text;
     text.append(buffer, static_cast<std::size_t>(got));
   }
+}
+
+// Makes system call `number` fail with ENOSYS in this process and what it
+// executes, as on a kernel that lacks it. Async-signal-safe.
+bool fail_syscall(long number) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -90,6 +113,7 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
       const rlimit limit{value, value};
       if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
     }
+    if (options.failing_syscall && !fail_syscall(*options.failing_syscall)) ::_exit(124);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(126);
   }

@@ -23,6 +23,7 @@ struct ChildOptions {
   std::optional<std::vector<std::string>> env;  // "NAME=value"; absent: inherit
   StdoutTarget stdout_target = StdoutTarget::kCapture;
   std::vector<std::pair<int, rlim_t>> limits;  // setrlimit(resource, value) in the child
+  std::optional<long> failing_syscall;         // a system call that fails with ENOSYS in the child
 };
 
 struct ChildResult {
