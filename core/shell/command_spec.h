@@ -8,8 +8,9 @@
 
 namespace tarnova::core::shell {
 
-// The specification of one whitelisted shell command. The command's name is not
-// part of it: it is the key under which the shell stores the specification.
+// What the shell knows of one whitelisted command: its parameters, limits and
+// codes. The command's name is not part of it: it is the key under which the
+// shell stores the CommandSpec.
 // A plain record that owns all of its texts.
 struct CommandSpec {
   // Parameter names, in order; names only, with no types or defaults.

@@ -11,13 +11,13 @@
 
 namespace tarnova::core::shell {
 
-// The command whitelist: command name to specification. Names compare byte for
+// The command whitelist: command name to CommandSpec. Names compare byte for
 // byte (no case folding, no trimming). Hashed with a key of its own, drawn at
 // random, so the visiting order is unspecified and differs between runs.
 using CommandMap = std::unordered_map<std::string, CommandSpec, hash::KeyedHash, std::equal_to<>>;
 
 // Stores `spec` under `name`. When `name` is already present, the stored name is
-// kept, its specification is replaced, and the replaced one is handed back;
+// kept, its CommandSpec is replaced, and the replaced one is handed back;
 // otherwise a new entry is added and nothing is handed back.
 std::optional<CommandSpec> insert_command(CommandMap& commands, std::string name, CommandSpec spec);
 

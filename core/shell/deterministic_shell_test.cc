@@ -42,7 +42,7 @@ const std::vector<Expected>& expected_whitelist() {
 
 class WhitelistEntry : public ::testing::TestWithParam<Expected> {};
 
-TEST_P(WhitelistEntry, MatchesTheDocumentedSpecification) {
+TEST_P(WhitelistEntry, MatchesTheDocumentedEntry) {
   const DeterministicShell shell = DeterministicShell::create();
   const auto found = shell.commands.find(GetParam().name);
   ASSERT_NE(found, shell.commands.end());
