@@ -95,7 +95,7 @@ TEST(DeterministicShell, TwoShellsHoldEqualWhitelistsUnderDifferentKeys) {
   EXPECT_NE(first.commands.hash_function().key, first.aux_entries.hash_function().key);
 }
 
-TEST(InsertCommand, ReplacesTheSpecificationOfAPresentNameAndHandsItBack) {
+TEST(InsertCommand, ReplacesTheCommandSpecOfAPresentNameAndHandsItBack) {
   DeterministicShell shell = DeterministicShell::create();
   const CommandSpec original = shell.commands.at("mcp.file_read");
   const std::string* stored_name = &shell.commands.find("mcp.file_read")->first;
