@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/text/optional_text.h"
+
 namespace tarnova::types {
 namespace {
 
@@ -27,10 +29,6 @@ constexpr MemberRow kMembers[] = {
      0.95, 1},
 };
 
-std::optional<std::string> copy(std::optional<std::string_view> text) {
-  return text ? std::optional<std::string>(*text) : std::nullopt;
-}
-
 }  // namespace
 
 std::vector<Starting5> Starting5::canonical() {
@@ -42,8 +40,8 @@ std::vector<Starting5> Starting5::canonical() {
         .role = std::string(row.role),
         .focus = std::string(row.focus),
         .current_project = std::string(row.current_project),
-        .sales_figure = copy(row.sales_figure),
-        .marketing_figure = copy(row.marketing_figure),
+        .sales_figure = core::text::copy_optional_text(row.sales_figure),
+        .marketing_figure = core::text::copy_optional_text(row.marketing_figure),
         .pattern_figure = row.pattern_figure,
         .score = row.score,
         .level = row.level,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/text/optional_text.h"
 #include "core/text/text_list.h"
 
 namespace tarnova::core::shell {
@@ -58,7 +59,7 @@ DeterministicShell DeterministicShell::create() {
     CommandSpec spec{
         .params = text::copy_texts(row.params),
         .timeout_secs = row.timeout_secs,
-        .rate_limit = row.rate_limit ? std::optional<std::string>(*row.rate_limit) : std::nullopt,
+        .rate_limit = text::copy_optional_text(row.rate_limit),
         .flag = row.flag,
         .code_a = row.code_a,
         .code_b = row.code_b,
