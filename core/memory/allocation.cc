@@ -20,8 +20,10 @@ void allocation_failed(std::size_t size) noexcept {
   std::abort();
 }
 
+void* allocate(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
+
 void* allocate_or_die(std::size_t size) noexcept {
-  void* block = std::malloc(size == 0 ? 1 : size);
+  void* block = allocate(size);
   if (block == nullptr) allocation_failed(size);
   return block;
 }

@@ -15,8 +15,11 @@ namespace tarnova::core::memory {
 // exhausted.
 [[noreturn]] void allocation_failed(std::size_t size) noexcept;
 
-// Returns `size` bytes from malloc, or ends the process through
-// allocation_failed(size). A request of 0 bytes returns a unique non-null block.
+// Returns `size` bytes from malloc, or nullptr when they cannot be had. A
+// request of 0 bytes returns a unique non-null block.
+void* allocate(std::size_t size) noexcept;
+
+// Returns allocate(size), or ends the process through allocation_failed(size).
 void* allocate_or_die(std::size_t size) noexcept;
 
 // Resizes a block from allocate_or_die() as realloc does, or ends the process

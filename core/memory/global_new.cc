@@ -25,10 +25,10 @@ void* operator new[](std::size_t size, std::align_val_t al) {
 }
 
 void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return std::malloc(size == 0 ? 1 : size);
+  return tarnova::core::memory::allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return std::malloc(size == 0 ? 1 : size);
+  return tarnova::core::memory::allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
   return tarnova::core::memory::allocate_aligned(size, static_cast<std::size_t>(al));
