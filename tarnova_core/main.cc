@@ -10,6 +10,7 @@
 
 #include "core/io/fatal.h"
 #include "core/io/write_all.h"
+#include "core/memory/unicode_allocation.h"
 #include "tarnova_core/report.h"
 
 namespace {
@@ -19,15 +20,18 @@ namespace {
 void write_stdout_line(std::string_view line) {
   using namespace tarnova::core::io;
   if (const int error = write_all(kStdout, line); error != 0) {
-    exit_with_failure("failed printing to stdout", error_text(error));
+    exit_with_failure("failed printing to stdout", write_failure_text(error));
   }
 }
 
 }  // namespace
 
 int main() {
-  // A reader that went away is reported as a failed write, not a silent death.
+  tarnova::core::memory::route_unicode_allocations();
+  // A reader that went away and a file-size limit are reported as failed
+  // writes (EPIPE, EFBIG), not as a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   tarnova::tarnova_core::print_report(write_stdout_line);
   return 0;
 }

@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, UnwritableStdout,
                                                           "failed printing to stdout: Bad file descriptor\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Standard output is a file that may grow to `limit` bytes; the write that
-// would pass the limit fails with EFBIG.
+// Standard output is a file that may grow to `limit` bytes, as after `ulimit -f`.
+// SIGXFSZ is at its default, as every shell leaves it, so the program itself must
+// make the write that would pass the limit fail with EFBIG instead of dying.
 ChildResult run_with_output_limit(rlim_t limit) { return run_child(kProgram, {.limits = {{RLIMIT_FSIZE, limit}}}); }
 
 TEST(TarnovaCore, StopsAtTheFirstLineThatCannotBeWritten) {
@@ -99,6 +100,21 @@ TEST(TarnovaCore, CompletesAPartialWriteBeforeReportingItsFailure) {
   EXPECT_EQ(run.out, kept);
   EXPECT_EQ(run.err, "failed printing to stdout: File too large\n");
   EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
+  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  for (const std::size_t line : {std::size_t{1}, std::size_t{4}, std::size_t{11}}) {
+    SCOPED_TRACE("writes take nothing from line " + std::to_string(line));
+    const ChildResult run = run_child(
+        kInterposableProgram, {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_WRITE_SHIM_PATH,
+                                                        "TARNOVA_TEST_WRITE_NOTHING_FROM=" + std::to_string(line)}),
+                               .timeout = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.out, report_prefix(line - 1));
+    EXPECT_EQ(run.err, "failed printing to stdout: write accepted no bytes\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
 }
 
 TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {

@@ -4,6 +4,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -22,6 +23,26 @@ namespace tarnova::testing {
 namespace {
 
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + strerror(errno)); }
+
+// Reads `fd` until end of file or until `deadline`; returns whether it reached
+// the end of file.
+bool read_until(int fd, std::chrono::steady_clock::time_point deadline, std::string& text) {
+  char buffer[4096];
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) fail("poll");
+    if (polled == 0) return false;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("read");
+    if (got == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
 
 std::string read_to_end(int fd) {
   std::string text;
@@ -107,8 +128,10 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
       ::close(1);
     }
     ::dup2(err_pipe[1], 2);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_IGN);
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);  // fails harmlessly for SIGKILL, SIGSTOP
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const auto& [resource, value] : options.limits) {
       const rlimit limit{value, value};
       if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
@@ -120,7 +143,10 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
 
   ::close(err_pipe[1]);
   ChildResult result;
-  result.err = read_to_end(err_pipe[0]);
+  if (!read_until(err_pipe[0], std::chrono::steady_clock::now() + options.timeout, result.err)) {
+    result.timed_out = true;
+    ::kill(pid, SIGKILL);
+  }
   ::close(err_pipe[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

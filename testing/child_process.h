@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,18 +25,20 @@ struct ChildOptions {
   StdoutTarget stdout_target = StdoutTarget::kCapture;
   std::vector<std::pair<int, rlim_t>> limits;  // setrlimit(resource, value) in the child
   std::optional<long> failing_syscall;         // a system call that fails with ENOSYS in the child
+  std::chrono::seconds timeout{60};            // the child is killed (SIGKILL) if it runs longer
 };
 
 struct ChildResult {
   std::optional<int> exit_status;  // set when the child exited
   std::optional<int> signal;       // set when a signal ended it
+  bool timed_out = false;          // the child outlived options.timeout and was killed
   std::string out;                 // what standard output kept (kCapture only)
   std::string err;                 // everything written to standard error
 };
 
-// Runs `program` to completion and reports how it ended. The child starts with
-// default signal dispositions except SIGXFSZ, which is ignored so that writes past
-// RLIMIT_FSIZE fail with EFBIG instead of killing it.
+// Runs `program` to completion and reports how it ended. The child starts as a
+// shell would start it: every signal at its default disposition and none blocked,
+// whatever the test process itself ignores or blocks.
 ChildResult run_child(const std::string& program, const ChildOptions& options = {});
 
 // The current environment plus `extra` ("NAME=value" entries).

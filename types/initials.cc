@@ -1,15 +1,13 @@
 #include "types/initials.h"
 
 #include <unicode/uchar.h>
-#include <unicode/uclean.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "core/memory/allocation.h"
+#include "core/io/fatal.h"
 
 namespace tarnova::types {
 namespace {
@@ -40,23 +38,13 @@ std::string ascii_initials(std::string_view name) {
   return initials;
 }
 
-// The Unicode library allocates through these, so that its allocation failures
-// end the process as every other one does instead of surfacing as error codes.
-void* U_CALLCONV unicode_alloc(const void* /*context*/, std::size_t size) {
-  return core::memory::allocate_or_die(size);
-}
-void* U_CALLCONV unicode_realloc(const void* /*context*/, void* block, std::size_t size) {
-  return core::memory::reallocate_or_die(block, size);
-}
-void U_CALLCONV unicode_free(const void* /*context*/, void* block) { std::free(block); }
-
-void route_unicode_allocations() {
-  static const bool routed = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    u_setMemoryFunctions(nullptr, unicode_alloc, unicode_realloc, unicode_free, &status);
-    return U_SUCCESS(status);
-  }();
-  (void)routed;
+// Ends the process on a failure of the Unicode library, which never happens for
+// a scalar value: a wrong initial is never returned in silence. Running out of
+// memory is reported as such (the size of the request is the library's own).
+[[noreturn]] void unicode_failed(UErrorCode status) noexcept {
+  core::io::abort_with_failure(status == U_MEMORY_ALLOCATION_ERROR ? "memory allocation failed in the Unicode library"
+                                                                   : "the Unicode library failed",
+                               u_errorName(status));
 }
 
 // Appends the full upper-case mapping of `c` (root locale) to `out` as UTF-8.
@@ -74,15 +62,11 @@ void append_upper(UChar32 c, std::string& out) {
   const int32_t upper_length = u_strToUpper(upper, std::size(upper), source, source_length, "", &status);
   int32_t utf8_length = 0;
   u_strToUTF8(utf8, std::size(utf8), &utf8_length, upper, upper_length, &status);
-  if (U_FAILURE(status)) {  // Not reached: a scalar value always maps and converts.
-    utf8_length = 0;
-    u_strToUTF8(utf8, std::size(utf8), &utf8_length, source, source_length, &(status = U_ZERO_ERROR));
-  }
+  if (U_FAILURE(status)) unicode_failed(status);
   out.append(utf8, static_cast<std::size_t>(utf8_length));
 }
 
 std::string unicode_initials(std::string_view name) {
-  route_unicode_allocations();
   std::string initials;
   const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
   const std::size_t length = name.size();

@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/io/write_all.h"
 
 namespace tarnova::core::io {
 
-void exit_with_failure(std::string_view what, std::string_view why) noexcept {
+namespace {
+
+void report_failure(std::string_view what, std::string_view why) noexcept {
   // One buffer, one write: the report is a single line even when another
   // process shares standard error.
   char text[512];
@@ -17,7 +20,18 @@ void exit_with_failure(std::string_view what, std::string_view why) noexcept {
   length += why.copy(text + length, sizeof text - 1 - length);
   text[length++] = '\n';
   write_all(kStderr, std::string_view(text, length));
+}
+
+}  // namespace
+
+void exit_with_failure(std::string_view what, std::string_view why) noexcept {
+  report_failure(what, why);
   ::_exit(kFailureExitStatus);
+}
+
+void abort_with_failure(std::string_view what, std::string_view why) noexcept {
+  report_failure(what, why);
+  std::abort();
 }
 
 std::string_view error_text(int error) noexcept {

@@ -15,6 +15,10 @@ inline constexpr int kFailureExitStatus = 101;
 // nothing.
 [[noreturn]] void exit_with_failure(std::string_view what, std::string_view why) noexcept;
 
+// Writes the same report as exit_with_failure, then aborts: for a failure that
+// leaves no sound way on (memory or a library's broken promise).
+[[noreturn]] void abort_with_failure(std::string_view what, std::string_view why) noexcept;
+
 // Returns the system's text for the error number `error` ("Broken pipe" for
 // EPIPE), independent of the process's locale.
 std::string_view error_text(int error) noexcept;

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "core/io/fatal.h"
+
 namespace tarnova::core::io {
 
 int write_all(int fd, std::string_view bytes) noexcept {
@@ -13,9 +15,14 @@ int write_all(int fd, std::string_view bytes) noexcept {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (written == 0) return kWriteAcceptedNothing;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
+}
+
+std::string_view write_failure_text(int failure) noexcept {
+  return failure == kWriteAcceptedNothing ? std::string_view("write accepted no bytes") : error_text(failure);
 }
 
 }  // namespace tarnova::core::io

@@ -8,12 +8,22 @@ namespace tarnova::core::io {
 inline constexpr int kStdout = 1;
 inline constexpr int kStderr = 2;
 
+// write_all's failure when a write accepts none of the bytes it is offered and
+// reports no error, as a file system that acknowledges nothing does. Retrying
+// would never end. Not an errno value.
+inline constexpr int kWriteAcceptedNothing = -1;
+
 // Writes every byte of `bytes` to the file descriptor `fd`, in order. A partial
 // write goes on with the rest and a write interrupted by a signal is repeated,
-// so neither counts as a failure. Returns 0 once all bytes are written, or the
-// errno of the first write that failed; the bytes before that failure stay
-// written. Allocates nothing. Writing nothing succeeds without a system call.
+// so neither counts as a failure. Returns 0 once all bytes are written;
+// otherwise the errno of the first write that failed, or kWriteAcceptedNothing
+// for a write that took no bytes. The bytes before the failure stay written.
+// Allocates nothing. Writing nothing succeeds without a system call.
 int write_all(int fd, std::string_view bytes) noexcept;
+
+// Returns the text for a failure that write_all returned: "write accepted no
+// bytes" for kWriteAcceptedNothing, the system's text for an errno value.
+std::string_view write_failure_text(int failure) noexcept;
 
 }  // namespace tarnova::core::io
 

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "types/initials.h"
+#include "core/memory/unicode_allocation.h"
 
 // The Unicode library's own allocation function, through which all of its heap
 // use goes.
@@ -44,7 +44,7 @@ TEST(AllocationDeathTest, AContainerThatCannotGrowAborts) {
 TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
   EXPECT_EXIT(
       {
-        types::derive_initials("\xC3\x9F");  // the first Unicode use routes the library's allocations
+        route_unicode_allocations();  // as the program does first thing
         uprv_malloc(kHuge);
       },
       KilledBySignal(SIGABRT), report_of(17592186044416ULL));
