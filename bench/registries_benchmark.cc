@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "core/shell/deterministic_shell.h"
-#include "testing/counting_new.h"
-#include "types/agent.h"
-#include "types/initials.h"
-#include "types/integration.h"
-#include "types/starting5.h"
+#include "tarnova/core/shell/deterministic_shell.h"
+#include "tarnova/testing/counting_new.h"
+#include "tarnova/types/agent.h"
+#include "tarnova/types/initials.h"
+#include "tarnova/types/integration.h"
+#include "tarnova/types/starting5.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "testing/reference_initials.h"
-#include "types/initials.h"
+#include "tarnova/testing/reference_initials.h"
+#include "tarnova/types/initials.h"
 
 namespace {
 

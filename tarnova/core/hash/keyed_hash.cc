@@ -1,0 +1,47 @@
+#include "tarnova/core/hash/keyed_hash.h"
+
+#include <sys/random.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+#include "tarnova/core/io/fatal.h"
+
+namespace tarnova::core::hash {
+namespace {
+
+SipKey draw_from_system() {
+  SipKey key;
+  auto* out = reinterpret_cast<unsigned char*>(&key);
+  std::size_t filled = 0;
+  // Hash keys need unpredictability, not cryptographic strength, so an early
+  // boot must not block on the entropy pool: GRND_INSECURE where the kernel has
+  // it (5.6 and later), the blocking pool otherwise.
+  unsigned flags = GRND_INSECURE;
+  while (filled < sizeof key) {
+    const ssize_t got = ::getrandom(out + filled, sizeof key - filled, flags);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EINVAL && flags != 0) {
+        flags = 0;
+        continue;
+      }
+      io::exit_with_failure("failed drawing random hash keys", io::error_text(errno));
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return key;
+}
+
+}  // namespace
+
+SipKey fresh_random_key() {
+  static const SipKey drawn = draw_from_system();
+  static std::atomic<std::uint64_t> issued{0};
+  SipKey key = drawn;
+  key.k0 += issued.fetch_add(1, std::memory_order_relaxed);
+  return key;
+}
+
+}  // namespace tarnova::core::hash

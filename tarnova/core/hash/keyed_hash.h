@@ -1,0 +1,33 @@
+#ifndef TARNOVA_CORE_HASH_KEYED_HASH_H_
+#define TARNOVA_CORE_HASH_KEYED_HASH_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "tarnova/core/hash/siphash.h"
+
+namespace tarnova::core::hash {
+
+// Returns a SipHash key for one hashed collection. The first call of the
+// process draws 128 random bits from the operating system; every call returns a
+// key that no earlier call of this process returned. Thread-safe. Ends the
+// process (status 101, report on standard error) if the operating system has no
+// random bits to give.
+SipKey fresh_random_key();
+
+// A string hasher for unordered containers, keyed by SipHash-2-4. Each hasher
+// made by default construction holds a fresh_random_key(), so the order in which
+// a container visits its entries differs from process to process and from
+// container to container; copies share their original's key. Transparent: a
+// container of std::string can be searched with a std::string_view.
+struct KeyedHash {
+  using is_transparent = void;
+
+  SipKey key = fresh_random_key();
+
+  std::size_t operator()(std::string_view text) const noexcept { return siphash24(key, text); }
+};
+
+}  // namespace tarnova::core::hash
+
+#endif  // TARNOVA_CORE_HASH_KEYED_HASH_H_

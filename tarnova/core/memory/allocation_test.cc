@@ -1,0 +1,72 @@
+#include "tarnova/core/memory/allocation.h"
+
+#include <gtest/gtest.h>
+#include <unicode/urename.h>
+
+#include <csignal>
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "tarnova/core/memory/unicode_allocation.h"
+
+// The Unicode library's own allocation function, through which all of its heap
+// use goes.
+U_CAPI void* U_EXPORT2 uprv_malloc(size_t size);
+
+namespace tarnova::core::memory {
+namespace {
+
+// Far more than this machine's memory: no allocator can hand it out.
+constexpr std::size_t kHuge = std::size_t{1} << 44;
+
+using ::testing::KilledBySignal;
+
+// The whole line of the failure report for `size` bytes. (A sanitizer may
+// write a line of its own before it.)
+std::string report_of(unsigned long long size) {
+  return "(^|\n)memory allocation of " + std::to_string(size) + " bytes failed\n$";
+}
+
+TEST(AllocationDeathTest, OperatorNewReportsTheSizeAndAborts) {
+  EXPECT_EXIT((void)::operator new(kHuge), KilledBySignal(SIGABRT), report_of(17592186044416ULL));
+  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT), report_of(17592186044419ULL));
+  EXPECT_EXIT((void)::operator new (kHuge + 1, std::align_val_t{64}), KilledBySignal(SIGABRT),
+              report_of(17592186044417ULL));
+  EXPECT_EXIT((void)::operator new (SIZE_MAX, std::align_val_t{64}), KilledBySignal(SIGABRT),
+              report_of(18446744073709551615ULL));
+}
+
+TEST(AllocationDeathTest, AContainerThatCannotGrowAborts) {
+  EXPECT_EXIT(std::string().reserve(kHuge), KilledBySignal(SIGABRT), report_of(17592186044417ULL));
+}
+
+TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
+  EXPECT_EXIT(
+      {
+        route_unicode_allocations();  // as the program does first thing
+        uprv_malloc(kHuge);
+      },
+      KilledBySignal(SIGABRT), report_of(17592186044416ULL));
+}
+
+TEST(Allocation, NothrowFormsStillReportFailureToTheirCaller) {
+  EXPECT_EQ(::operator new(kHuge, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](kHuge, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new (kHuge, std::align_val_t{64}, std::nothrow), nullptr);
+}
+
+TEST(Allocation, ZeroBytesGiveDistinctBlocks) {
+  void* a = allocate_or_die(0);
+  void* b = allocate_or_die(0);
+  EXPECT_NE(a, nullptr);
+  EXPECT_NE(a, b);
+  std::free(a);
+  std::free(b);
+  void* aligned = allocate_aligned_or_die(0, 64);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
+  std::free(aligned);
+}
+
+}  // namespace
+}  // namespace tarnova::core::memory

@@ -1,0 +1,37 @@
+// tarnova_core: the platform's bootstrap. Builds the built-in registries one
+// after another, prints the start-up status report and exits. Reads no input
+// and takes no options; arguments and the environment are ignored.
+//
+// Exit status: 0 after the report; 101 when standard output cannot be written
+// or the clock reads before the Unix epoch. Running out of memory aborts.
+
+#include <csignal>
+#include <string_view>
+
+#include "tarnova/core/io/fatal.h"
+#include "tarnova/core/io/write_all.h"
+#include "tarnova/core/memory/unicode_allocation.h"
+#include "tarnova/tarnova_core/report.h"
+
+namespace {
+
+// Writes one report line to standard output, or ends the process: a line that
+// cannot be written is never skipped.
+void write_stdout_line(std::string_view line) {
+  using namespace tarnova::core::io;
+  if (const int error = write_all(kStdout, line); error != 0) {
+    exit_with_failure("failed printing to stdout", write_failure_text(error));
+  }
+}
+
+}  // namespace
+
+int main() {
+  tarnova::core::memory::route_unicode_allocations();
+  // A reader that went away and a file-size limit are reported as failed
+  // writes (EPIPE, EFBIG), not as a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  tarnova::tarnova_core::print_report(write_stdout_line);
+  return 0;
+}

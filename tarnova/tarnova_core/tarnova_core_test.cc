@@ -1,0 +1,193 @@
+// End-to-end tests of the real tarnova_core executable: what it writes, where,
+// and how it ends.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+
+#include "tarnova/testing/child_process.h"
+#include "tarnova/testing/expected_report.h"
+
+namespace tarnova::testing {
+namespace {
+
+const std::string kProgram = TARNOVA_CORE_PATH;
+// An optimized, dynamically linked build of the same program, into which the
+// fault-injecting preload libraries can be loaded.
+const std::string kInterposableProgram = TARNOVA_CORE_INTERPOSABLE_PATH;
+
+bool preload_works() {
+#if TARNOVA_SANITIZED
+  return false;  // The sanitizer runtime must come first among the loaded libraries.
+#else
+  return true;
+#endif
+}
+
+TEST(TarnovaCore, PrintsTheReportAndSucceeds) {
+  const ChildResult run = run_child(kProgram);
+  EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(TarnovaCore, IgnoresArgumentsAndEnvironment) {
+  const std::string report = report_prefix(kReportLines.size());
+  const ChildResult with_args = run_child(kProgram, {.args = {"--help", "-v", "extra", ""}});
+  EXPECT_EQ(with_args.out, report);
+  EXPECT_EQ(with_args.exit_status, 0);
+
+  const ChildResult empty_env = run_child(kProgram, {.env = std::vector<std::string>{}});
+  EXPECT_EQ(empty_env.out, report);
+  EXPECT_EQ(empty_env.exit_status, 0);
+
+  const ChildResult odd_env = run_child(
+      kProgram, {.env = std::vector<std::string>{"LANG=tr_TR.UTF-8", "LC_ALL=tr_TR.UTF-8", "TZ=Pacific/Kiritimati"}});
+  EXPECT_EQ(odd_env.out, report);
+  EXPECT_EQ(odd_env.exit_status, 0);
+}
+
+struct UnwritableCase {
+  const char* name;
+  StdoutTarget target;
+  const char* expected_err;
+  friend void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnwritableStdout : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableStdout, ReportsTheErrorAndExits101) {
+  const ChildResult run = run_child(kProgram, {.stdout_target = GetParam().target});
+  EXPECT_EQ(run.err, GetParam().expected_err);
+  EXPECT_EQ(run.exit_status, 101);
+  EXPECT_EQ(run.signal, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnwritableStdout,
+                         ::testing::Values(UnwritableCase{"ClosedPipe", StdoutTarget::kClosedReader,
+                                                          "failed printing to stdout: Broken pipe\n"},
+                                           UnwritableCase{"DevFull", StdoutTarget::kDevFull,
+                                                          "failed printing to stdout: No space left on device\n"},
+                                           UnwritableCase{"Closed", StdoutTarget::kClosed,
+                                                          "failed printing to stdout: Bad file descriptor\n"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Standard output is a file that may grow to `limit` bytes, as after `ulimit -f`.
+// SIGXFSZ is at its default, as every shell leaves it, so the program itself must
+// make the write that would pass the limit fail with EFBIG instead of dying.
+ChildResult run_with_output_limit(rlim_t limit) { return run_child(kProgram, {.limits = {{RLIMIT_FSIZE, limit}}}); }
+
+TEST(TarnovaCore, StopsAtTheFirstLineThatCannotBeWritten) {
+  for (std::size_t line = 0; line < kReportLines.size(); ++line) {
+    SCOPED_TRACE("failing line " + std::to_string(line + 1));
+    const std::string kept = report_prefix(line);
+    const ChildResult run = run_with_output_limit(kept.size());
+    EXPECT_EQ(run.out, kept);
+    EXPECT_EQ(run.err, "failed printing to stdout: File too large\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
+}
+
+TEST(TarnovaCore, CompletesAPartialWriteBeforeReportingItsFailure) {
+  // The limit falls inside line 4: the first write of that line is cut short,
+  // the retry of its rest fails.
+  const std::string kept = report_prefix(3) + "Agent Reg";
+  const ChildResult run = run_with_output_limit(kept.size());
+  EXPECT_EQ(run.out, kept);
+  EXPECT_EQ(run.err, "failed printing to stdout: File too large\n");
+  EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
+  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  for (const std::size_t line : {std::size_t{1}, std::size_t{4}, std::size_t{11}}) {
+    SCOPED_TRACE("writes take nothing from line " + std::to_string(line));
+    const ChildResult run = run_child(
+        kInterposableProgram, {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_WRITE_SHIM_PATH,
+                                                        "TARNOVA_TEST_WRITE_NOTHING_FROM=" + std::to_string(line)}),
+                               .timeout = std::chrono::seconds(10)});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.out, report_prefix(line - 1));
+    EXPECT_EQ(run.err, "failed printing to stdout: write accepted no bytes\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
+}
+
+TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
+  // As on a kernel without getrandom (before 3.17): the shell cannot key its maps.
+  const ChildResult run = run_child(kProgram, {.failing_syscall = SYS_getrandom});
+  EXPECT_EQ(run.out, report_prefix(2));
+  EXPECT_EQ(run.err, "failed drawing random hash keys: Function not implemented\n");
+  EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(TarnovaCore, EndsWithStatus101WhenTheClockReadsBeforeTheEpoch) {
+  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  // The roster reads the clock first, the integrations list second.
+  const struct {
+    const char* from_reading;
+    std::size_t lines_kept;
+  } cases[] = {{"1", 3}, {"2", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("clock fails from reading ") + c.from_reading);
+    const ChildResult run =
+        run_child(kInterposableProgram,
+                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
+                                            std::string("TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM=") + c.from_reading})});
+    EXPECT_EQ(run.out, report_prefix(c.lines_kept));
+    EXPECT_NE(run.err.find("system time before Unix epoch"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_status, 101);
+  }
+}
+
+TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
+  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  // Refuse the first allocation of each registry's build: after 2, 3, 4 and 5 lines.
+  for (std::size_t lines = 2; lines <= 5; ++lines) {
+    SCOPED_TRACE("allocation refused after line " + std::to_string(lines));
+    const ChildResult run =
+        run_child(kInterposableProgram,
+                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_MALLOC_SHIM_PATH,
+                                            "TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
+    std::smatch refused;
+    ASSERT_TRUE(std::regex_search(run.err, refused, std::regex("^malloc shim: refused ([0-9]+) bytes\n"))) << run.err;
+    EXPECT_EQ(run.err, refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n");
+    EXPECT_EQ(run.out, report_prefix(lines));
+    EXPECT_EQ(run.signal, SIGABRT);
+    EXPECT_EQ(run.exit_status, std::nullopt);
+  }
+}
+
+TEST(TarnovaCore, AbortsWithTheSizeWhenMemoryRunsOutUnderALimit) {
+  if (!TARNOVA_CORE_STATIC) GTEST_SKIP() << "for the static program, which preloaded libraries cannot reach";
+  // The program itself, not a preloaded twin, under a range of data-size limits.
+  // The C library's heap grows by exactly what it needs, so somewhere in the
+  // range the limit is reached while a registry is being built. Below the range
+  // the C library cannot start; above it everything fits.
+  const std::regex report("memory allocation of [1-9][0-9]* bytes failed\n");
+  int aborted = 0;
+  for (rlim_t kib = 64; kib <= 512; kib += 4) {
+    SCOPED_TRACE("data limit " + std::to_string(kib) + " KiB");
+    const ChildResult run = run_child(kProgram, {.env = environment_with({"GLIBC_TUNABLES=glibc.malloc.top_pad=0"}),
+                                                 .limits = {{RLIMIT_DATA, kib * 1024}}});
+    if (run.out.empty()) continue;  // main was never reached
+    if (run.exit_status == 0) {
+      EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+      continue;
+    }
+    ++aborted;
+    EXPECT_EQ(run.signal, SIGABRT);
+    EXPECT_TRUE(std::regex_match(run.err, report)) << run.err;
+    bool whole_lines = false;
+    for (std::size_t lines = 2; lines <= 5; ++lines) whole_lines = whole_lines || run.out == report_prefix(lines);
+    EXPECT_TRUE(whole_lines) << run.out;
+  }
+  EXPECT_GT(aborted, 0) << "no limit in the range made an allocation fail";
+}
+
+}  // namespace
+}  // namespace tarnova::testing

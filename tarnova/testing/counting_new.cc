@@ -1,0 +1,51 @@
+#include "tarnova/testing/counting_new.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tarnova/core/memory/allocation.h"
+
+namespace {
+
+std::atomic<std::size_t> blocks{0};
+std::atomic<std::size_t> allocations{0};
+
+void* counted(void* block) noexcept {
+  blocks.fetch_add(1, std::memory_order_relaxed);
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return block;
+}
+
+void release(void* block) noexcept {
+  if (block == nullptr) return;
+  blocks.fetch_sub(1, std::memory_order_relaxed);
+  std::free(block);
+}
+
+}  // namespace
+
+namespace tarnova::testing {
+std::size_t live_blocks() noexcept { return blocks.load(); }
+std::size_t total_allocations() noexcept { return allocations.load(); }
+}  // namespace tarnova::testing
+
+using tarnova::core::memory::allocate_aligned_or_die;
+using tarnova::core::memory::allocate_or_die;
+
+void* operator new(std::size_t size) { return counted(allocate_or_die(size)); }
+void* operator new[](std::size_t size) { return counted(allocate_or_die(size)); }
+void* operator new(std::size_t size, std::align_val_t al) {
+  return counted(allocate_aligned_or_die(size, static_cast<std::size_t>(al)));
+}
+void* operator new[](std::size_t size, std::align_val_t al) {
+  return counted(allocate_aligned_or_die(size, static_cast<std::size_t>(al)));
+}
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t /*size*/) noexcept { release(block); }
+void operator delete[](void* block, std::size_t /*size*/) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t /*al*/) noexcept { release(block); }
+void operator delete[](void* block, std::align_val_t /*al*/) noexcept { release(block); }
+void operator delete(void* block, std::size_t /*size*/, std::align_val_t /*al*/) noexcept { release(block); }
+void operator delete[](void* block, std::size_t /*size*/, std::align_val_t /*al*/) noexcept { release(block); }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix, checks what landed there, then uses
+# the installed tree as other components do: every public header compiled on
+# its own, a CMake project through find_package, and a plain compiler through
+# pkg-config.
+#   install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+cxx=${CXX:-c++}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnova.a" \
+  "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
+  [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
+done
+"$prefix/bin/tarnova_core" | grep -qx 'Agent Registry: 19 entities'
+zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep -q '^\.SH EXIT STATUS'
+
+# Only the public interface is installed, and each header stands alone.
+(cd "$prefix/include" && find . -type f | sed 's@^\./@@' | sort) > "$scratch/headers"
+want_headers="tarnova/core/hash/keyed_hash.h
+tarnova/core/hash/siphash.h
+tarnova/core/shell/command_spec.h
+tarnova/core/shell/deterministic_shell.h
+tarnova/types/agent.h
+tarnova/types/initials.h
+tarnova/types/integration.h
+tarnova/types/starting5.h
+tarnova/types/utc_timestamp.h"
+[[ $(cat "$scratch/headers") == "$want_headers" ]] || { echo "installed headers:"; cat "$scratch/headers"; exit 1; }
+while read -r header; do
+  echo "#include <$header>" | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" -x c++ - ||
+    { echo "does not compile alone: <$header>"; exit 1; }
+done < "$scratch/headers"
+
+want="17 19 4 10 haldenroe@tarnova.dev MA SSV"
+check_consumer() {
+  local got
+  got=$("$1")
+  [[ $got == "$want" ]] || { echo "$2 consumer printed '$got', expected '$want'"; exit 1; }
+}
+
+# CMake, with no language standard of its own.
+cmake -S "$source/tarnova/testing/consumer" -B "$scratch/cmake-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  >/dev/null
+cmake --build "$scratch/cmake-consumer" >/dev/null
+check_consumer "$scratch/cmake-consumer/tarnova_consumer" CMake
+
+# pkg-config and a plain compiler.
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+# shellcheck disable=SC2046  # the flags are words
+"$cxx" -std=c++20 "$source/tarnova/testing/consumer/main.cc" -o "$scratch/pc-consumer" \
+  $(pkg-config --cflags --libs --static tarnova)
+check_consumer "$scratch/pc-consumer" pkg-config
+echo "installed library works through CMake and pkg-config: $want"

@@ -1,0 +1,31 @@
+#ifndef TARNOVA_TYPES_INTEGRATION_H_
+#define TARNOVA_TYPES_INTEGRATION_H_
+
+#include <string>
+#include <vector>
+
+#include "tarnova/types/utc_timestamp.h"
+
+namespace tarnova::types {
+
+// One outside service the platform is linked to. A plain record; every field is
+// present and the record owns all of its texts, sharing none with other records.
+struct Integration {
+  std::string name;                      // display name, unique in the built-in list
+  std::string status;                    // upper-case free text: "CONNECTED" or "PARTIAL" in the built-in list
+  std::string category;                  // one lower-case word
+  std::vector<std::string> permissions;  // "read" first; never empty in the built-in list
+  UtcTimestamp updated_at;
+
+  // Returns a freshly built list of the ten built-in services, "Gmail" first
+  // and "Stripe" last. Reads the clock once, so every record has the same
+  // `updated_at`. Ends the process as UtcTimestamp::now() does when the clock
+  // reads before the Unix epoch.
+  static std::vector<Integration> canonical();
+
+  friend bool operator==(const Integration&, const Integration&) = default;
+};
+
+}  // namespace tarnova::types
+
+#endif  // TARNOVA_TYPES_INTEGRATION_H_
