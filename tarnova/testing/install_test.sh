@@ -18,8 +18,8 @@ for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnov
   "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
-"$prefix/bin/tarnova_core" | grep -qx 'Agent Registry: 19 entities'
-zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep -q '^\.SH EXIT STATUS'
+"$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
+zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 
 # Only the public interface is installed, and each header stands alone.
 (cd "$prefix/include" && find . -type f | sed 's@^\./@@' | sort) > "$scratch/headers"
