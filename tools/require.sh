@@ -1,0 +1,10 @@
+# Sourced by the scripts in tools/: `require PROGRAM...` ends the calling script
+# with a message naming each program that is not on PATH.
+require() {
+  local missing=()
+  for program in "$@"; do command -v "$program" >/dev/null || missing+=("$program"); done
+  if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "$(basename "$0"): needs ${missing[*]}, which is not installed (tools/setup test installs it)" >&2
+    exit 1
+  fi
+}
