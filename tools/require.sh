@@ -1,7 +1,7 @@
 # Sourced by the scripts in tools/: `require PROGRAM...` ends the calling script
 # with a message naming each program that is not on PATH.
 require() {
-  local missing=()
+  local program missing=()
   for program in "$@"; do command -v "$program" >/dev/null || missing+=("$program"); done
   if [[ ${#missing[@]} -gt 0 ]]; then
     echo "$(basename "$0"): needs ${missing[*]}, which is not installed (tools/setup test installs it)" >&2
