@@ -20,12 +20,15 @@ const std::string kProgram = TARNOVA_CORE_PATH;
 // fault-injecting preload libraries can be loaded.
 const std::string kInterposableProgram = TARNOVA_CORE_INTERPOSABLE_PATH;
 
-bool preload_works() {
-#if TARNOVA_SANITIZED
-  return false;  // The sanitizer runtime must come first among the loaded libraries.
-#else
-  return true;
-#endif
+// Whether the program runs under an emulator (a cross build under qemu).
+constexpr bool kEmulated = sizeof(TARNOVA_EMULATOR) > 1;
+
+// Why faults cannot be injected through preloaded libraries in this build, or
+// nullptr when they can.
+const char* preload_unavailable() {
+  if (TARNOVA_SANITIZED) return "the sanitizer runtime must come first among the loaded libraries";
+  if (kEmulated) return "a library preloaded on the host cannot reach a program under user-mode emulation";
+  return nullptr;
 }
 
 TEST(TarnovaCore, PrintsTheReportAndSucceeds) {
@@ -103,7 +106,7 @@ TEST(TarnovaCore, CompletesAPartialWriteBeforeReportingItsFailure) {
 }
 
 TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
-  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
   for (const std::size_t line : {std::size_t{1}, std::size_t{4}, std::size_t{11}}) {
     SCOPED_TRACE("writes take nothing from line " + std::to_string(line));
     const ChildResult run = run_child(
@@ -118,6 +121,7 @@ TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
 }
 
 TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
+  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that takes getrandom away";
   // As on a kernel without getrandom (before 3.17): the shell cannot key its maps.
   const ChildResult run = run_child(kProgram, {.failing_syscall = SYS_getrandom});
   EXPECT_EQ(run.out, report_prefix(2));
@@ -126,7 +130,7 @@ TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
 }
 
 TEST(TarnovaCore, EndsWithStatus101WhenTheClockReadsBeforeTheEpoch) {
-  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
   // The roster reads the clock first, the integrations list second.
   const struct {
     const char* from_reading;
@@ -145,7 +149,7 @@ TEST(TarnovaCore, EndsWithStatus101WhenTheClockReadsBeforeTheEpoch) {
 }
 
 TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
-  if (!preload_works()) GTEST_SKIP() << "preload libraries cannot be loaded into sanitized programs";
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
   // Refuse the first allocation of each registry's build: after 2, 3, 4 and 5 lines.
   for (std::size_t lines = 2; lines <= 5; ++lines) {
     SCOPED_TRACE("allocation refused after line " + std::to_string(lines));
@@ -164,6 +168,7 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
 
 TEST(TarnovaCore, AbortsWithTheSizeWhenMemoryRunsOutUnderALimit) {
   if (!TARNOVA_CORE_STATIC) GTEST_SKIP() << "for the static program, which preloaded libraries cannot reach";
+  if (kEmulated) GTEST_SKIP() << "under user-mode emulation the emulator's own memory counts against RLIMIT_DATA";
   // The program itself, not a preloaded twin, under a range of data-size limits.
   // The C library's heap grows by exactly what it needs, so somewhere in the
   // range the limit is reached while a registry is being built. Below the range

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace tarnova::testing {
 namespace {
@@ -58,10 +60,18 @@ std::string read_to_end(int fd) {
 
 // Makes system call `number` fail with ENOSYS in this process and what it
 // executes, as on a kernel that lacks it. Async-signal-safe.
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+#error "the seccomp filter needs this processor's audit architecture"
+#endif
+
 bool fail_syscall(long number) {
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
@@ -90,7 +100,15 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
 }
 
 ChildResult run_child(const std::string& program, const ChildOptions& options) {
-  std::vector<std::string> argv_texts{program};
+  // A cross-built program runs under the build's emulator (TARNOVA_EMULATOR,
+  // words separated by spaces), which is then what the child executes.
+  std::vector<std::string> argv_texts;
+  for (std::string_view words = TARNOVA_EMULATOR; !words.empty();) {
+    const std::size_t end = std::min(words.find(' '), words.size());
+    if (end > 0) argv_texts.emplace_back(words.substr(0, end));
+    words.remove_prefix(std::min(end + 1, words.size()));
+  }
+  argv_texts.push_back(program);
   argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
   std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
   std::vector<char*> argv = pointers(argv_texts);
@@ -137,7 +155,7 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
       if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
     }
     if (options.failing_syscall && !fail_syscall(*options.failing_syscall)) ::_exit(124);
-    ::execve(program.c_str(), argv.data(), envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(126);
   }
 

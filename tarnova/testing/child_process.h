@@ -36,7 +36,8 @@ struct ChildResult {
   std::string err;                 // everything written to standard error
 };
 
-// Runs `program` to completion and reports how it ended. The child starts as a
+// Runs `program` (under the build's emulator when it is cross-built) to
+// completion and reports how it ended. The child starts as a
 // shell would start it: every signal at its default disposition and none blocked,
 // whatever the test process itself ignores or blocks.
 ChildResult run_child(const std::string& program, const ChildOptions& options = {});

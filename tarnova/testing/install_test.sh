@@ -2,7 +2,9 @@
 # Installs a build into a scratch prefix, checks what landed there, then uses
 # the installed tree as other components do: every public header compiled on
 # its own, a CMake project through find_package, and a plain compiler through
-# pkg-config.
+# pkg-config. A cross build is checked with its own compiler and toolchain file
+# (CXX, TARNOVA_TOOLCHAIN_FILE), the target's pkg-config folders
+# (TARNOVA_PKG_CONFIG_LIBDIR) and its programs run under TARNOVA_EMULATOR.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -11,6 +13,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cxx=${CXX:-c++}
+read -ra emulator <<<"${TARNOVA_EMULATOR:-}"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
@@ -18,7 +21,7 @@ for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnov
   "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
-"$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
+"${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 
 # Only the public interface is installed, and each header stands alone.
@@ -41,18 +44,24 @@ done < "$scratch/headers"
 want="17 19 4 10 haldenroe@tarnova.dev MA SSV"
 check_consumer() {
   local got
-  got=$("$1")
+  got=$("${emulator[@]}" "$1")
   [[ $got == "$want" ]] || { echo "$2 consumer printed '$got', expected '$want'"; exit 1; }
 }
 
 # CMake, with no language standard of its own.
+toolchain=()
+[[ -z ${TARNOVA_TOOLCHAIN_FILE:-} ]] || toolchain=(--toolchain "$TARNOVA_TOOLCHAIN_FILE")
 cmake -S "$source/tarnova/testing/consumer" -B "$scratch/cmake-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-  >/dev/null
+  "${toolchain[@]}" >/dev/null
 cmake --build "$scratch/cmake-consumer" >/dev/null
 check_consumer "$scratch/cmake-consumer/tarnova_consumer" CMake
 
 # pkg-config and a plain compiler.
-export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+if [[ -n ${TARNOVA_PKG_CONFIG_LIBDIR:-} ]]; then
+  export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig:$TARNOVA_PKG_CONFIG_LIBDIR
+else
+  export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+fi
 # shellcheck disable=SC2046  # the flags are words
 "$cxx" -std=c++20 "$source/tarnova/testing/consumer/main.cc" -o "$scratch/pc-consumer" \
   $(pkg-config --cflags --libs --static tarnova)

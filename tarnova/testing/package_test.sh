@@ -2,19 +2,24 @@
 # Builds the Debian packages of a release build with CPack and checks them as
 # Debian would: the split into the program, the library's development files and
 # the program's debug symbols, their control fields, their contents, lintian,
-# the stripped program and the debug information that belongs to it.
+# the stripped program and the debug information that belongs to it. A cross
+# build is checked with its own READELF and NM, for TARNOVA_DEB_ARCHITECTURE,
+# its program run under TARNOVA_EMULATOR.
 #   package_test.sh BUILD_DIR EXPECTED_REPORT_SHA256
 set -euo pipefail
 build=$1
 report_sha256=$2
-for tool in dpkg-deb lintian readelf nm; do
+readelf=${READELF:-readelf}
+nm=${NM:-nm}
+read -ra emulator <<<"${TARNOVA_EMULATOR:-}"
+for tool in dpkg-deb lintian "$readelf" "$nm"; do
   command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (tools/test installs it)"; exit 1; }
 done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -B "$scratch" >/dev/null
-arch=$(dpkg --print-architecture)
+arch=${TARNOVA_DEB_ARCHITECTURE:-$(dpkg --print-architecture)}
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 core=$scratch/tarnova-core_0.1.0_$arch.deb
 dev=$scratch/libtarnova-dev_0.1.0_$arch.deb
@@ -72,15 +77,15 @@ if grep -E '^(E|W):' "$scratch/lintian"; then exit 1; fi
 # an early exit would fail the writer.)
 for deb in "$core" "$dev" "$dbg"; do dpkg-deb --extract "$deb" "$scratch/root"; done
 program=$scratch/root/usr/bin/tarnova_core
-[[ $("$program" | sha256sum) == "$report_sha256  -" ]] || { echo "the packaged program prints another report"; exit 1; }
-readelf --sections "$program" | grep -E '\.(symtab|debug_info) ' >/dev/null && { echo "the packaged program is not stripped"; exit 1; }
-build_id=$(readelf --notes "$program" | sed -n 's/.*Build ID: //p')
+[[ $("${emulator[@]}" "$program" | sha256sum) == "$report_sha256  -" ]] || { echo "the packaged program prints another report"; exit 1; }
+"$readelf" --sections "$program" | grep -E '\.(symtab|debug_info) ' >/dev/null && { echo "the packaged program is not stripped"; exit 1; }
+build_id=$("$readelf" --notes "$program" | sed -n 's/.*Build ID: //p')
 debug_file=$scratch/root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 [[ -f $debug_file ]] || { echo "no debug information for build ID $build_id"; exit 1; }
-readelf --sections "$debug_file" | grep '\.debug_info ' >/dev/null || { echo "$debug_file holds no debug information"; exit 1; }
-readelf --syms "$debug_file" | grep -E ' main$' >/dev/null || { echo "$debug_file names no main"; exit 1; }
+"$readelf" --sections "$debug_file" | grep '\.debug_info ' >/dev/null || { echo "$debug_file holds no debug information"; exit 1; }
+"$readelf" --syms "$debug_file" | grep -E ' main$' >/dev/null || { echo "$debug_file names no main"; exit 1; }
 
 # The library is built with stack protection.
-nm -u "$scratch/root/usr/$libdir/libtarnova.a" | grep __stack_chk_fail >/dev/null ||
+"$nm" -u "$scratch/root/usr/$libdir/libtarnova.a" | grep __stack_chk_fail >/dev/null ||
   { echo "libtarnova.a was built without stack protection"; exit 1; }
 echo "packages ok: $(cd "$scratch" && ls ./*.deb | tr '\n' ' ')"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include "tarnova/testing/abort_report.h"
 #include "tarnova/types/initials.h"
 
 #define TARNOVA_CONCAT_(a, b) a##b
@@ -56,7 +57,7 @@ TEST(DeriveInitialsDeathTest, NeverHidesAFailureOfTheUnicodeLibrary) {
           injected_error = c.error;
           derive_initials("\u00DFara");
         },
-        ::testing::KilledBySignal(SIGABRT), std::string("(^|\n)") + c.report + "$");
+        ::testing::KilledBySignal(SIGABRT), testing::abort_report(c.report));
   }
 }
 

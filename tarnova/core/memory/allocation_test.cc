@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tarnova/core/memory/unicode_allocation.h"
+#include "tarnova/testing/abort_report.h"
 
 // The Unicode library's own allocation function, through which all of its heap
 // use goes.
@@ -22,10 +23,9 @@ constexpr std::size_t kHuge = std::size_t{1} << 44;
 
 using ::testing::KilledBySignal;
 
-// The whole line of the failure report for `size` bytes. (A sanitizer may
-// write a line of its own before it.)
+// The whole line of the failure report for `size` bytes, last before the abort.
 std::string report_of(unsigned long long size) {
-  return "(^|\n)memory allocation of " + std::to_string(size) + " bytes failed\n$";
+  return testing::abort_report("memory allocation of " + std::to_string(size) + " bytes failed\n");
 }
 
 TEST(AllocationDeathTest, OperatorNewReportsTheSizeAndAborts) {
