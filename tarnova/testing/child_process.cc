@@ -24,6 +24,10 @@
 namespace tarnova::testing {
 namespace {
 
+// The command that runs programs of this build: empty natively, the emulator
+// and its options (separated by spaces) in a cross build.
+constexpr const char* kEmulator = TARNOVA_EMULATOR;
+
 [[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + strerror(errno)); }
 
 // Reads `fd` until end of file or until `deadline`; returns whether it reached
@@ -100,10 +104,10 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
 }
 
 ChildResult run_child(const std::string& program, const ChildOptions& options) {
-  // A cross-built program runs under the build's emulator (TARNOVA_EMULATOR,
-  // words separated by spaces), which is then what the child executes.
+  // A cross-built program runs under the build's emulator (kEmulator), which is
+  // then what the child executes.
   std::vector<std::string> argv_texts;
-  for (std::string_view words = TARNOVA_EMULATOR; !words.empty();) {
+  for (std::string_view words(kEmulator); !words.empty();) {
     const std::size_t end = std::min(words.find(' '), words.size());
     if (end > 0) argv_texts.emplace_back(words.substr(0, end));
     words.remove_prefix(std::min(end + 1, words.size()));
