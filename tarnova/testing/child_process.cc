@@ -62,8 +62,8 @@ std::string read_to_end(int fd) {
   }
 }
 
-// Makes system call `number` fail with ENOSYS in this process and what it
-// executes, as on a kernel that lacks it. Async-signal-safe.
+// The audit architecture of the processor the tests are built for, which the
+// seccomp filter checks before the system call number.
 #if defined(__x86_64__)
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -72,6 +72,8 @@ constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 #error "the seccomp filter needs this processor's audit architecture"
 #endif
 
+// Makes system call `number` fail with ENOSYS in this process and what it
+// executes, as on a kernel that lacks it. Async-signal-safe.
 bool fail_syscall(long number) {
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
