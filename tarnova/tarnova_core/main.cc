@@ -3,11 +3,17 @@
 // and takes no options; arguments and the environment are ignored.
 //
 // Exit status: 0 after the report; 101 when standard output cannot be written
-// or the clock reads before the Unix epoch. Running out of memory aborts.
+// (a write fails, or closing it reports an error that surfaced late) or the
+// clock cannot be read or holds no date from 1970 on. Running out of memory
+// aborts.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <string_view>
 
+#include "tarnova/core/io/error_text.h"
 #include "tarnova/core/io/fatal.h"
 #include "tarnova/core/io/write_all.h"
 #include "tarnova/core/memory/unicode_allocation.h"
@@ -20,8 +26,17 @@ namespace {
 void write_stdout_line(std::string_view line) {
   using namespace tarnova::core::io;
   if (const int error = write_all(kStdout, line); error != 0) {
-    exit_with_failure("failed printing to stdout", write_failure_text(error));
+    exit_with_failure("failed printing to stdout", write_failure_text(error).view());
   }
+}
+
+// Closes standard output once the report is written. A file system that takes
+// every write and stores it later (NFS, FUSE with writeback caching) reports a
+// failure only here; it is a failed write like any other. Closing a terminal,
+// a pipe or /dev/null cannot fail.
+void close_stdout() {
+  using namespace tarnova::core::io;
+  if (::close(kStdout) != 0) exit_with_failure("failed printing to stdout", ErrorText::of_errno(errno).view());
 }
 
 }  // namespace
@@ -33,5 +48,6 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   tarnova::tarnova_core::print_report(write_stdout_line);
+  close_stdout();
   return 0;
 }

@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
+#include <cerrno>
 #include <csignal>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "tarnova/testing/child_process.h"
 #include "tarnova/testing/expected_report.h"
@@ -120,30 +122,100 @@ TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
   }
 }
 
-TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
-  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that takes getrandom away";
-  // As on a kernel without getrandom (before 3.17): the shell cannot key its maps.
-  const ChildResult run = run_child(kProgram, {.failing_syscall = SYS_getrandom});
-  EXPECT_EQ(run.out, report_prefix(2));
-  EXPECT_EQ(run.err, "failed drawing random hash keys: Function not implemented\n");
-  EXPECT_EQ(run.exit_status, 101);
+TEST(TarnovaCore, ReportsAWriteErrorThatAppearsOnlyWhenStdoutIsClosed) {
+  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that makes close fail";
+  // As on NFS or a FUSE file system with writeback caching: every write is
+  // taken, and the error surfaces when the file is closed (flushed).
+  for (const auto& [error, text] : {std::pair{EIO, "Input/output error"}, std::pair{EDQUOT, "Disk quota exceeded"}}) {
+    SCOPED_TRACE(text);
+    const ChildResult run =
+        run_child(kProgram, {.failing_syscall = SyscallFault{.number = SYS_close, .error = error, .only_for_fd = 1}});
+    EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+    EXPECT_EQ(run.err, std::string("failed printing to stdout: ") + text + "\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
 }
 
-TEST(TarnovaCore, EndsWithStatus101WhenTheClockReadsBeforeTheEpoch) {
-  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
-  // The roster reads the clock first, the integrations list second.
-  const struct {
-    const char* from_reading;
-    std::size_t lines_kept;
-  } cases[] = {{"1", 3}, {"2", 5}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("clock fails from reading ") + c.from_reading);
+TEST(TarnovaCore, WaitsForAFullNonBlockingStdout) {
+  // The reader comes back after 100 ms: the whole report arrives.
+  const ChildResult drained = run_child(kProgram, {.stdout_target = StdoutTarget::kFullNonBlockingPipe});
+  EXPECT_EQ(drained.out, report_prefix(kReportLines.size()));
+  EXPECT_EQ(drained.err, "");
+  EXPECT_EQ(drained.exit_status, 0);
+
+  // A reader that never comes back keeps the program waiting, as a blocking
+  // pipe would, rather than making it fail.
+  const ChildResult stalled = run_child(
+      kProgram, {.stdout_target = StdoutTarget::kFullNonBlockingPipeNeverDrained, .timeout = std::chrono::seconds(1)});
+  EXPECT_TRUE(stalled.timed_out);
+  EXPECT_EQ(stalled.err, "");
+  EXPECT_EQ(stalled.signal, SIGKILL);
+}
+
+TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
+  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that takes getrandom away";
+  // As on a kernel without getrandom (before 3.17), and with an error number
+  // that the C library has no text for: the shell cannot key its maps.
+  for (const auto& [error, text] :
+       {std::pair{ENOSYS, "Function not implemented"}, std::pair{200, "Unknown error 200"}}) {
+    SCOPED_TRACE(text);
     const ChildResult run =
-        run_child(kInterposableProgram,
-                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
-                                            std::string("TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM=") + c.from_reading})});
-    EXPECT_EQ(run.out, report_prefix(c.lines_kept));
-    EXPECT_NE(run.err.find("system time before Unix epoch"), std::string::npos) << run.err;
+        run_child(kProgram, {.failing_syscall = SyscallFault{.number = SYS_getrandom, .error = error}});
+    EXPECT_EQ(run.out, report_prefix(2));
+    EXPECT_EQ(run.err, std::string("failed drawing random hash keys: ") + text + "\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
+}
+
+// Runs the interposable program with the wall clock made to read or fail as
+// `clock_settings` say (clock_shim.c), from the reading `from_reading` on.
+ChildResult run_with_clock(int from_reading, const std::string& clock_setting) {
+  return run_child(
+      kInterposableProgram,
+      {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
+                                "TARNOVA_TEST_CLOCK_FROM=" + std::to_string(from_reading), clock_setting})});
+}
+
+TEST(TarnovaCore, EndsWithStatus101WhenTheClockCannotBeRead) {
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
+  // The roster reads the clock first (after 3 lines), the integrations list
+  // second (after 5).
+  for (const auto& [from_reading, lines_kept] : {std::pair{1, std::size_t{3}}, std::pair{2, std::size_t{5}}}) {
+    SCOPED_TRACE("clock fails from reading " + std::to_string(from_reading));
+    const ChildResult before_epoch = run_with_clock(from_reading, "TARNOVA_TEST_CLOCK_SECONDS=-1");
+    EXPECT_EQ(before_epoch.out, report_prefix(lines_kept));
+    EXPECT_EQ(before_epoch.err, "failed reading the clock: system time before Unix epoch\n");
+    EXPECT_EQ(before_epoch.exit_status, 101);
+
+    const ChildResult unreadable = run_with_clock(from_reading, "TARNOVA_TEST_CLOCK_ERROR=" + std::to_string(EINVAL));
+    EXPECT_EQ(unreadable.out, report_prefix(lines_kept));
+    EXPECT_EQ(unreadable.err, "failed reading the clock: Invalid argument\n");
+    EXPECT_EQ(unreadable.exit_status, 101);
+  }
+}
+
+TEST(TarnovaCore, TakesEveryClockReadingFrom1970OnThatADateCanHold) {
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
+  const struct {
+    const char* seconds;
+    const char* what;
+  } held[] = {{"0", "the epoch"},
+              {"9223372037", "past 64-bit nanoseconds (2262)"},
+              {"253402300799", "the last second of 9999"},
+              {"971890963199", "the last second of 32767"}};
+  for (const auto& reading : held) {
+    SCOPED_TRACE(reading.what);
+    const ChildResult run = run_with_clock(1, std::string("TARNOVA_TEST_CLOCK_SECONDS=") + reading.seconds);
+    EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+  }
+  // Beyond what a calendar date holds: a failure that says so.
+  for (const char* seconds : {"971890963200", "9223372036854775807"}) {
+    SCOPED_TRACE(seconds);
+    const ChildResult run = run_with_clock(1, std::string("TARNOVA_TEST_CLOCK_SECONDS=") + seconds);
+    EXPECT_EQ(run.out, report_prefix(3));
+    EXPECT_EQ(run.err, "failed reading the clock: system time past the year 32767\n");
     EXPECT_EQ(run.exit_status, 101);
   }
 }

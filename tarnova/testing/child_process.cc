@@ -20,6 +20,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 namespace tarnova::testing {
 namespace {
@@ -72,20 +73,41 @@ constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 #error "the seccomp filter needs this processor's audit architecture"
 #endif
 
-// Makes system call `number` fail with ENOSYS in this process and what it
-// executes, as on a kernel that lacks it. Async-signal-safe.
-bool fail_syscall(long number) {
+// Makes the system call of `fault` fail with its error in this process and
+// what it executes. Async-signal-safe.
+bool fail_syscall(const SyscallFault& fault) {
+  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args));  // low half on LE
+  const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
+  const bool any_fd = !fault.only_for_fd.has_value();
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(number), 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
+      // Every call when no descriptor is named, else only those on it.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, static_cast<std::uint8_t>(any_fd ? 0 : 1)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Makes a pipe for the child's standard output, non-blocking and full: returns
+// its ends, the writing one with O_NONBLOCK set on the open file that the child
+// shares, and the number of filler bytes in it.
+std::size_t make_full_nonblocking_pipe(int (&ends)[2]) {
+  if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
+  if (::fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0) fail("fcntl");
+  const std::string filler(4096, '.');
+  std::size_t filled = 0;
+  for (;;) {
+    const ssize_t put = ::write(ends[1], filler.data(), filler.size());
+    if (put < 0 && errno == EAGAIN) return filled;
+    if (put < 0) fail("write");
+    filled += static_cast<std::size_t>(put);
+  }
 }
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -121,23 +143,29 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   std::vector<char*> envp = pointers(env_texts);
 
   int out_fd = -1;
+  int out_pipe[2] = {-1, -1};
+  std::size_t filler_bytes = 0;
   int err_pipe[2];
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) fail("pipe2");
   switch (options.stdout_target) {
     case StdoutTarget::kCapture:
       out_fd = ::memfd_create("stdout", MFD_CLOEXEC);
       break;
-    case StdoutTarget::kClosedReader: {
-      int out_pipe[2];
+    case StdoutTarget::kClosedReader:
       if (::pipe2(out_pipe, O_CLOEXEC) != 0) fail("pipe2");
       ::close(out_pipe[0]);
+      out_pipe[0] = -1;
       out_fd = out_pipe[1];
       break;
-    }
     case StdoutTarget::kDevFull:
       out_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
       break;
     case StdoutTarget::kClosed:
+      break;
+    case StdoutTarget::kFullNonBlockingPipe:
+    case StdoutTarget::kFullNonBlockingPipeNeverDrained:
+      filler_bytes = make_full_nonblocking_pipe(out_pipe);
+      out_fd = out_pipe[1];
       break;
   }
   if (options.stdout_target != StdoutTarget::kClosed && out_fd < 0) fail("stdout target");
@@ -167,6 +195,18 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
 
   ::close(err_pipe[1]);
   ChildResult result;
+  // The reader of a full pipe: after 100 ms (or never, while the child runs) it
+  // reads to the end, which comes when the child has exited.
+  std::string piped;
+  std::thread reader;
+  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipe) {
+    ::close(out_fd);
+    out_fd = -1;
+    reader = std::thread([&piped, fd = out_pipe[0]] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      piped = read_to_end(fd);
+    });
+  }
   if (!read_until(err_pipe[0], std::chrono::steady_clock::now() + options.timeout, result.err)) {
     result.timed_out = true;
     ::kill(pid, SIGKILL);
@@ -178,6 +218,14 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   }
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipeNeverDrained) {
+    ::close(out_fd);
+    out_fd = -1;
+    piped = read_to_end(out_pipe[0]);
+  }
+  if (reader.joinable()) reader.join();
+  if (out_pipe[0] >= 0) ::close(out_pipe[0]);
+  if (piped.size() >= filler_bytes) result.out = piped.substr(filler_bytes);
   if (options.stdout_target == StdoutTarget::kCapture) {
     if (::lseek(out_fd, 0, SEEK_SET) != 0) fail("lseek");
     result.out = read_to_end(out_fd);

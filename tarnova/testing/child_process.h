@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -17,22 +18,36 @@ enum class StdoutTarget {
   kClosedReader,  // a pipe whose reading end is closed before the child starts
   kDevFull,       // /dev/full: every write fails with ENOSPC
   kClosed,        // no file descriptor 1 at all
+  // A non-blocking pipe, already full when the child starts; its reader drains
+  // it 100 ms later and then reads to the end. `out` holds what the child wrote.
+  kFullNonBlockingPipe,
+  // The same full non-blocking pipe, never drained while the child runs.
+  kFullNonBlockingPipeNeverDrained,
+};
+
+// A system call that fails in the child, as a kernel or file system would make
+// it fail: with `error`, for every call or only for those whose first argument
+// is the file descriptor `only_for_fd`.
+struct SyscallFault {
+  long number;
+  int error = ENOSYS;  // as on a kernel that lacks the call
+  std::optional<int> only_for_fd;
 };
 
 struct ChildOptions {
   std::vector<std::string> args;                // after argv[0]
   std::optional<std::vector<std::string>> env;  // "NAME=value"; absent: inherit
   StdoutTarget stdout_target = StdoutTarget::kCapture;
-  std::vector<std::pair<int, rlim_t>> limits;  // setrlimit(resource, value) in the child
-  std::optional<long> failing_syscall;         // a system call that fails with ENOSYS in the child
-  std::chrono::seconds timeout{60};            // the child is killed (SIGKILL) if it runs longer
+  std::vector<std::pair<int, rlim_t>> limits;   // setrlimit(resource, value) in the child
+  std::optional<SyscallFault> failing_syscall;  // installed in the child just before it executes the program
+  std::chrono::seconds timeout{60};             // the child is killed (SIGKILL) if it runs longer
 };
 
 struct ChildResult {
   std::optional<int> exit_status;  // set when the child exited
   std::optional<int> signal;       // set when a signal ended it
   bool timed_out = false;          // the child outlived options.timeout and was killed
-  std::string out;                 // what standard output kept (kCapture only)
+  std::string out;                 // what standard output kept (kCapture and the pipes)
   std::string err;                 // everything written to standard error
 };
 

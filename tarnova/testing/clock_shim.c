@@ -1,7 +1,11 @@
-// Test-only preload library: makes the wall clock read before the Unix epoch.
-// From the Nth reading of CLOCK_REALTIME on (N from TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM,
-// counting from 1), clock_gettime reports one second before 1970-01-01 00:00:00 UTC.
+// Test-only preload library: a wall clock that reads what a test wants, or
+// fails. From the Nth reading of CLOCK_REALTIME on (N from
+// TARNOVA_TEST_CLOCK_FROM, counting from 1), clock_gettime fails with the error
+// number TARNOVA_TEST_CLOCK_ERROR if that is set, and otherwise reports
+// TARNOVA_TEST_CLOCK_SECONDS seconds since 1970-01-01 00:00:00 UTC (any 64-bit
+// value). Every other reading comes from the system.
 #define _GNU_SOURCE
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -9,13 +13,17 @@
 
 int clock_gettime(clockid_t clock, struct timespec* reading) {
   static long realtime_reads;
-  if (clock == CLOCK_REALTIME) {
-    const char* from = getenv("TARNOVA_TEST_CLOCK_BEFORE_EPOCH_FROM");
-    if (from != NULL && ++realtime_reads >= atol(from)) {
-      reading->tv_sec = -1;
-      reading->tv_nsec = 0;
-      return 0;
+  const char* from = getenv("TARNOVA_TEST_CLOCK_FROM");
+  if (clock == CLOCK_REALTIME && from != NULL && ++realtime_reads >= atol(from)) {
+    const char* error = getenv("TARNOVA_TEST_CLOCK_ERROR");
+    if (error != NULL) {
+      errno = atoi(error);
+      return -1;
     }
+    const char* seconds = getenv("TARNOVA_TEST_CLOCK_SECONDS");
+    reading->tv_sec = seconds != NULL ? (time_t)strtoll(seconds, NULL, 10) : 0;
+    reading->tv_nsec = 0;
+    return 0;
   }
   return (int)syscall(SYS_clock_gettime, clock, reading);
 }

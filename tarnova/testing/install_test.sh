@@ -21,6 +21,15 @@ for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnov
   "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
+# Nothing else: what the README's install list names, and no file that belongs
+# to a Debian package alone (the lintian override).
+unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
+  -e '^(bin/tarnova_core|share/man/man1/tarnova_core\.1\.gz)$' \
+  -e '^lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]{38}\.debug$' \
+  -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \
+  -e '^include/tarnova/.+\.h$' \
+  -e '^share/doc/(tarnova-core|libtarnova-dev|tarnova-core-dbgsym)/(copyright|changelog\.gz)$' || true)
+[[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
 "${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 

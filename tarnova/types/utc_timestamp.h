@@ -3,27 +3,33 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace tarnova::types {
 
-// A moment in UTC at or after 1970-01-01 00:00:00, as a calendar date, the
-// seconds within that day and the nanoseconds within that second. A plain value
-// that owns nothing. Leap seconds do not exist here: like the system clock, every
-// day has 86400 seconds.
+// A moment in UTC from 1970-01-01 00:00:00 to the end of the year 32767 (the
+// last year a calendar date holds), as a calendar date, the seconds within that
+// day and the nanoseconds within that second. A plain value that owns nothing.
+// Leap seconds do not exist here: like the system clock, every day has 86400
+// seconds.
 struct UtcTimestamp {
   std::chrono::year_month_day date;
   std::uint32_t seconds_of_day = 0;  // 0 to 86399
   std::uint32_t nanoseconds = 0;     // 0 to 999999999
 
-  // Reads the system's wall clock once. Ends the process as from_clock_reading
-  // does when the clock reads earlier than the Unix epoch.
+  // Reads the system's wall clock (CLOCK_REALTIME) once. A failed read ends the
+  // process with status 101 after a report on standard error, "failed reading
+  // the clock: " and the system's text for the error; a reading that cannot be
+  // held ends it as from_clock_reading does.
   static UtcTimestamp now();
 
-  // Converts a reading of the system clock. A reading earlier than
-  // 1970-01-01 00:00:00 UTC cannot be held: it ends the process with status 101
-  // after a report on standard error containing "system time before Unix
-  // epoch"; output already written stays written.
-  static UtcTimestamp from_clock_reading(std::chrono::system_clock::time_point reading);
+  // Converts a reading of the system's wall clock: seconds and nanoseconds since
+  // 1970-01-01 00:00:00 UTC, any value of time_t included. A reading that cannot
+  // be held ends the process with status 101 after a report on standard error:
+  // "failed reading the clock: system time before Unix epoch" for one earlier
+  // than 1970, "failed reading the clock: system time past the year 32767" for
+  // one later than the last date. Output already written stays written.
+  static UtcTimestamp from_clock_reading(const std::timespec& reading);
 
   friend bool operator==(const UtcTimestamp&, const UtcTimestamp&) = default;
 };

@@ -3,29 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <limits>
 
 namespace tarnova::types {
 namespace {
 
-using std::chrono::system_clock;
-using namespace std::chrono_literals;
-
-system_clock::time_point at(std::chrono::nanoseconds since_epoch) {
-  return system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(since_epoch));
+// A clock reading as clock_gettime gives it: whole seconds since the epoch,
+// then the nanoseconds past them.
+std::timespec at(std::int64_t seconds, long nanoseconds = 0) {
+  return {.tv_sec = static_cast<std::time_t>(seconds), .tv_nsec = nanoseconds};
 }
 
 struct ReadingCase {
-  std::chrono::nanoseconds since_epoch;
+  std::timespec reading;
   std::chrono::year_month_day date;
   std::uint32_t seconds_of_day;
   std::uint32_t nanoseconds;
-  friend void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.since_epoch.count() << "ns"; }
+  friend void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.reading.tv_sec << "s+" << c.reading.tv_nsec; }
 };
 
 class ClockReading : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ClockReading, ConvertsToDateSecondsAndNanoseconds) {
-  const UtcTimestamp stamp = UtcTimestamp::from_clock_reading(at(GetParam().since_epoch));
+  const UtcTimestamp stamp = UtcTimestamp::from_clock_reading(GetParam().reading);
   EXPECT_EQ(stamp.date, GetParam().date);
   EXPECT_EQ(stamp.seconds_of_day, GetParam().seconds_of_day);
   EXPECT_EQ(stamp.nanoseconds, GetParam().nanoseconds);
@@ -34,13 +35,17 @@ TEST_P(ClockReading, ConvertsToDateSecondsAndNanoseconds) {
 using std::chrono::year;
 INSTANTIATE_TEST_SUITE_P(
     Readings, ClockReading,
-    ::testing::Values(ReadingCase{0ns, year(1970) / 1 / 1, 0, 0},  // the epoch itself
-                      ReadingCase{86'399s + 999'999'999ns, year(1970) / 1 / 1, 86'399,
+    ::testing::Values(ReadingCase{at(0), year(1970) / 1 / 1, 0, 0},  // the epoch itself
+                      ReadingCase{at(86'399, 999'999'999), year(1970) / 1 / 1, 86'399,
                                   999'999'999},  // last instant of day one
-                      ReadingCase{86'400s, year(1970) / 1 / 2, 0, 0},
-                      ReadingCase{951'782'400s + 1ns, year(2000) / 2 / 29, 0, 1},   // a leap day
-                      ReadingCase{2'147'483'648s, year(2038) / 1 / 19, 11'648, 0},  // past 32-bit seconds
-                      ReadingCase{1'797'338'096s + 123'456'789ns, year(2026) / 12 / 15, 45'296, 123'456'789}));
+                      ReadingCase{at(86'400), year(1970) / 1 / 2, 0, 0},
+                      ReadingCase{at(951'782'400, 1), year(2000) / 2 / 29, 0, 1},      // a leap day
+                      ReadingCase{at(2'147'483'648), year(2038) / 1 / 19, 11'648, 0},  // past 32-bit seconds
+                      ReadingCase{at(1'797'338'096, 123'456'789), year(2026) / 12 / 15, 45'296, 123'456'789},
+                      // Past 64-bit nanoseconds since the epoch (2262-04-11 23:47:16.854775807).
+                      ReadingCase{at(9'223'372'037), year(2262) / 4 / 11, 85'637, 0},
+                      ReadingCase{at(253'402'300'799, 999'999'999), year(9999) / 12 / 31, 86'399, 999'999'999},
+                      ReadingCase{at(971'890'963'199), year(32767) / 12 / 31, 86'399, 0}));  // the last second held
 
 TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
   const UtcTimestamp stamp = UtcTimestamp::now();
@@ -51,10 +56,19 @@ TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
 }
 
 TEST(UtcTimestampDeathTest, AReadingBeforeTheEpochEndsTheProcessWith101) {
-  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-1ns)), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-1)), ::testing::ExitedWithCode(101),
               "^failed reading the clock: system time before Unix epoch\n$");
-  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-86'400s * 365)), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = -1, .tv_nsec = 999'999'999}), ::testing::ExitedWithCode(101),
               "system time before Unix epoch");
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = std::numeric_limits<std::time_t>::min(), .tv_nsec = 0}),
+              ::testing::ExitedWithCode(101), "system time before Unix epoch");
+}
+
+TEST(UtcTimestampDeathTest, AReadingPastTheLastDateEndsTheProcessWith101) {
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(971'890'963'200)), ::testing::ExitedWithCode(101),
+              "^failed reading the clock: system time past the year 32767\n$");
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = std::numeric_limits<std::time_t>::max(), .tv_nsec = 0}),
+              ::testing::ExitedWithCode(101), "system time past the year 32767");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "tarnova/core/io/error_text.h"
 #include "tarnova/core/io/fatal.h"
 
 namespace tarnova::core::hash {
@@ -27,7 +28,7 @@ SipKey draw_from_system() {
         flags = 0;
         continue;
       }
-      io::exit_with_failure("failed drawing random hash keys", io::error_text(errno));
+      io::exit_with_failure("failed drawing random hash keys", io::ErrorText::of_errno(errno).view());
     }
     filled += static_cast<std::size_t>(got);
   }

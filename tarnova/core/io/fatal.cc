@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "tarnova/core/io/write_all.h"
 
@@ -32,11 +31,6 @@ void exit_with_failure(std::string_view what, std::string_view why) noexcept {
 void abort_with_failure(std::string_view what, std::string_view why) noexcept {
   report_failure(what, why);
   std::abort();
-}
-
-std::string_view error_text(int error) noexcept {
-  const char* text = ::strerrordesc_np(error);
-  return text != nullptr ? std::string_view(text) : std::string_view("Unknown error");
 }
 
 }  // namespace tarnova::core::io

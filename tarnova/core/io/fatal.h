@@ -19,10 +19,6 @@ inline constexpr int kFailureExitStatus = 101;
 // leaves no sound way on (memory or a library's broken promise).
 [[noreturn]] void abort_with_failure(std::string_view what, std::string_view why) noexcept;
 
-// Returns the system's text for the error number `error` ("Broken pipe" for
-// EPIPE), independent of the process's locale.
-std::string_view error_text(int error) noexcept;
-
 }  // namespace tarnova::core::io
 
 #endif  // TARNOVA_CORE_IO_FATAL_H_

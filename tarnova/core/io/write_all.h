@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "tarnova/core/io/error_text.h"
+
 namespace tarnova::core::io {
 
 inline constexpr int kStdout = 1;
@@ -14,8 +16,9 @@ inline constexpr int kStderr = 2;
 inline constexpr int kWriteAcceptedNothing = -1;
 
 // Writes every byte of `bytes` to the file descriptor `fd`, in order. A partial
-// write goes on with the rest and a write interrupted by a signal is repeated,
-// so neither counts as a failure. Returns 0 once all bytes are written;
+// write goes on with the rest, a write interrupted by a signal is repeated, and
+// a non-blocking `fd` that cannot take bytes now (EAGAIN) is waited for until it
+// can, as a blocking one would block; none of these counts as a failure. Returns 0 once all bytes are written;
 // otherwise the errno of the first write that failed, or kWriteAcceptedNothing
 // for a write that took no bytes. The bytes before the failure stay written.
 // Allocates nothing. Writing nothing succeeds without a system call.
@@ -23,7 +26,7 @@ int write_all(int fd, std::string_view bytes) noexcept;
 
 // Returns the text for a failure that write_all returned: "write accepted no
 // bytes" for kWriteAcceptedNothing, the system's text for an errno value.
-std::string_view write_failure_text(int failure) noexcept;
+ErrorText write_failure_text(int failure) noexcept;
 
 }  // namespace tarnova::core::io
 

@@ -56,6 +56,24 @@ TEST(Allocation, NothrowFormsStillReportFailureToTheirCaller) {
   EXPECT_EQ(::operator new (kHuge, std::align_val_t{64}, std::nothrow), nullptr);
 }
 
+TEST(Allocation, OverAlignedRequestsGetTheirAlignment) {
+  // Beyond what malloc guarantees (16) and up to a page: every form of new
+  // that takes an alignment returns a block aligned to it.
+  for (const std::size_t alignment : {std::size_t{32}, std::size_t{64}, std::size_t{256}, std::size_t{4096}}) {
+    SCOPED_TRACE(alignment);
+    const auto al = static_cast<std::align_val_t>(alignment);
+    for (int i = 0; i < 8; ++i) {  // more than one block, so a lucky address cannot pass for aligned
+      void* const blocks[] = {::operator new(24, al), ::operator new[](24, al), ::operator new(24, al, std::nothrow),
+                              ::operator new[](24, al, std::nothrow)};
+      for (void* block : blocks) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u) << block;
+      ::operator delete(blocks[0], al);
+      ::operator delete[](blocks[1], al);
+      ::operator delete(blocks[2], al, std::nothrow);
+      ::operator delete[](blocks[3], al, std::nothrow);
+    }
+  }
+}
+
 TEST(Allocation, ZeroBytesGiveDistinctBlocks) {
   void* a = allocate_or_die(0);
   void* b = allocate_or_die(0);
