@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,7 @@
 namespace tarnova::testing {
 
 // Where the child's standard output goes.
-enum class StdoutTarget {
+enum class StdoutTarget : std::uint8_t {
   kCapture,       // a fresh in-memory file, read back afterwards
   kClosedReader,  // a pipe whose reading end is closed before the child starts
   kDevFull,       // /dev/full: every write fails with ENOSPC

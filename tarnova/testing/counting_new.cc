@@ -17,6 +17,8 @@ void* counted(void* block) noexcept {
   return block;
 }
 
+void* counted_or_null(void* block) noexcept { return block != nullptr ? counted(block) : nullptr; }
+
 void release(void* block) noexcept {
   if (block == nullptr) return;
   blocks.fetch_sub(1, std::memory_order_relaxed);
@@ -41,6 +43,20 @@ void* operator new(std::size_t size, std::align_val_t al) {
 void* operator new[](std::size_t size, std::align_val_t al) {
   return counted(allocate_aligned_or_die(size, static_cast<std::size_t>(al)));
 }
+// The nothrow forms, which GoogleTest uses: counted alike, and paired with the
+// delete below, never with the C library's.
+void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
+  return counted_or_null(tarnova::core::memory::allocate(size));
+}
+void* operator new[](std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
+  return counted_or_null(tarnova::core::memory::allocate(size));
+}
+void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
+  return counted_or_null(tarnova::core::memory::allocate_aligned(size, static_cast<std::size_t>(al)));
+}
+void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
+  return counted_or_null(tarnova::core::memory::allocate_aligned(size, static_cast<std::size_t>(al)));
+}
 void operator delete(void* block) noexcept { release(block); }
 void operator delete[](void* block) noexcept { release(block); }
 void operator delete(void* block, std::size_t /*size*/) noexcept { release(block); }
@@ -49,3 +65,11 @@ void operator delete(void* block, std::align_val_t /*al*/) noexcept { release(bl
 void operator delete[](void* block, std::align_val_t /*al*/) noexcept { release(block); }
 void operator delete(void* block, std::size_t /*size*/, std::align_val_t /*al*/) noexcept { release(block); }
 void operator delete[](void* block, std::size_t /*size*/, std::align_val_t /*al*/) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t& /*unused*/) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t& /*unused*/) noexcept { release(block); }
+void operator delete(void* block, std::align_val_t /*al*/, const std::nothrow_t& /*unused*/) noexcept {
+  release(block);
+}
+void operator delete[](void* block, std::align_val_t /*al*/, const std::nothrow_t& /*unused*/) noexcept {
+  release(block);
+}

@@ -18,7 +18,7 @@ void for_each_code_point(std::string_view text, Visit visit) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
     UChar32 c = 0;
-    U8_NEXT_OR_FFFD(bytes, i, text.size(), c);
+    U8_NEXT_OR_FFFD(bytes, i, text.size(), c);  // NOLINT(bugprone-inc-dec-in-conditions): ICU's macro
     visit(c);
   }
 }

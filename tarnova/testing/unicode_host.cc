@@ -52,11 +52,10 @@ void U_CALLCONV host_free(const void* /*context*/, void* block) {
 void* U_CALLCONV host_realloc(const void* context, void* block, std::size_t size) {
   if (block == nullptr) return host_alloc(context, size);
   if (size > kLargestBlock || heap.live.count(block) == 0) return nullptr;
+  // Forgotten before realloc, which may free it; kept again if realloc fails.
+  heap.live.erase(block);
   void* resized = std::realloc(block, size);
-  if (resized != nullptr) {
-    heap.live.erase(block);
-    heap.live.insert(resized);
-  }
+  heap.live.insert(resized != nullptr ? resized : block);
   return resized;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tarnova/testing/exact_capacity.h"
+
 namespace tarnova::types {
 namespace {
 
@@ -83,22 +85,20 @@ TEST(CanonicalRoster, DerivesEveryAgentFromItsSeedRowInOrder) {
   }
 }
 
-// Texts longer than the in-place buffer and every list are allocated at their
-// exact length.
+// Every text and list is allocated at its exact length.
 void expect_exact_allocations(const Agent& agent) {
-  const std::size_t kInPlace = std::string().capacity();
   for (const std::string* text :
        {&agent.id, &agent.name, &agent.role, &agent.department, &agent.email, &agent.initials, &agent.kind}) {
-    EXPECT_EQ(text->capacity(), std::max(text->size(), kInPlace)) << agent.id << ": " << *text;
+    EXPECT_EQ(text->capacity(), testing::exact_capacity(*text)) << agent.id << ": " << *text;
   }
   for (const auto* list : {&agent.capabilities, &agent.access, &agent.schedule, &agent.extras}) {
-    EXPECT_EQ(list->capacity(), list->size()) << agent.id;
+    EXPECT_EQ(list->capacity(), testing::exact_capacity(*list)) << agent.id;
   }
 }
 
 TEST(CanonicalRoster, AllocatesEveryTextAndListAtItsExactLength) {
   const std::vector<Agent> roster = Agent::canonical_roster();
-  EXPECT_EQ(roster.capacity(), 19u);
+  EXPECT_EQ(roster.capacity(), testing::exact_capacity(roster));
   for (const Agent& agent : roster) expect_exact_allocations(agent);
 }
 

@@ -73,7 +73,7 @@ std::string unicode_initials(std::string_view name) {
   bool in_word = false;
   for (std::size_t i = 0; i < length;) {
     UChar32 c = 0;
-    U8_NEXT_OR_FFFD(bytes, i, length, c);
+    U8_NEXT_OR_FFFD(bytes, i, length, c);  // NOLINT(bugprone-inc-dec-in-conditions): ICU's macro, as documented
     const bool space = u_isUWhiteSpace(c) != 0;
     if (!space && !in_word) append_upper(c, initials);
     in_word = !space;
@@ -85,8 +85,7 @@ std::string unicode_initials(std::string_view name) {
 }  // namespace
 
 std::string derive_initials(std::string_view display_name) {
-  const bool ascii = std::all_of(display_name.begin(), display_name.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = std::ranges::all_of(display_name, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? ascii_initials(display_name) : unicode_initials(display_name);
 }
 

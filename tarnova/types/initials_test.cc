@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <string>
 
+#include "tarnova/testing/exact_capacity.h"
 #include "tarnova/testing/reference_initials.h"
 
 namespace tarnova::types {
@@ -125,10 +126,10 @@ TEST(DeriveInitials, AllocatesTheResultAtItsExactLength) {
   }
   const std::string ascii = derive_initials(ascii_words);
   EXPECT_EQ(ascii, std::string(20, 'W'));
-  EXPECT_EQ(ascii.capacity(), ascii.size());
+  EXPECT_EQ(ascii.capacity(), testing::exact_capacity(ascii));
   const std::string unicode = derive_initials(unicode_words);
   EXPECT_EQ(unicode, std::string(40, 'S'));
-  EXPECT_EQ(unicode.capacity(), unicode.size());
+  EXPECT_EQ(unicode.capacity(), testing::exact_capacity(unicode));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tarnova/testing/exact_capacity.h"
+
 namespace tarnova::types {
 namespace {
 
@@ -34,7 +36,7 @@ TEST(Integrations, CanonicalHoldsTheTenServicesInOrder) {
     EXPECT_EQ(list[i].status, expected[i].status);
     EXPECT_EQ(list[i].category, expected[i].category);
     EXPECT_EQ(list[i].permissions, expected[i].permissions);
-    EXPECT_EQ(list[i].permissions.capacity(), expected[i].permissions.size());
+    EXPECT_EQ(list[i].permissions.capacity(), testing::exact_capacity(list[i].permissions));
     EXPECT_EQ(list[i].updated_at, list.front().updated_at);
   }
 }

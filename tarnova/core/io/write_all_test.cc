@@ -18,9 +18,9 @@ std::atomic<int> alarms{0};
 TEST(WriteAll, CompletesWritesThatSignalsInterrupt) {
   // A periodic signal without SA_RESTART lands while write blocks on a full
   // pipe, so write returns early (short count or EINTR) again and again.
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = [](int) { alarms.fetch_add(1); };
-  struct sigaction previous {};
+  struct sigaction previous = {};
   ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "tarnova/core/memory/unicode_allocation.h"
 #include "tarnova/testing/abort_report.h"
@@ -18,27 +19,37 @@ U_CAPI void* U_EXPORT2 uprv_malloc(size_t size);
 namespace tarnova::core::memory {
 namespace {
 
-// Far more than this machine's memory: no allocator can hand it out.
-constexpr std::size_t kHuge = std::size_t{1} << 44;
+// More than any Linux process's address space (2^47 bytes, 2^56 with five-level
+// page tables): no allocator can serve it, whatever the overcommit setting.
+constexpr std::size_t kHuge = std::size_t{1} << 62;
 
 using ::testing::KilledBySignal;
 
 // The whole line of the failure report for `size` bytes, last before the abort.
-std::string report_of(unsigned long long size) {
+std::string report_of(std::size_t size) {
   return testing::abort_report("memory allocation of " + std::to_string(size) + " bytes failed\n");
 }
 
+// Where a block's address goes so that the compiler must allocate it: an
+// allocation whose result is unused may be left out altogether.
+void* volatile escaped_block;
+
 TEST(AllocationDeathTest, OperatorNewReportsTheSizeAndAborts) {
-  EXPECT_EXIT((void)::operator new(kHuge), KilledBySignal(SIGABRT), report_of(17592186044416ULL));
-  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT), report_of(17592186044419ULL));
-  EXPECT_EXIT((void)::operator new (kHuge + 1, std::align_val_t{64}), KilledBySignal(SIGABRT),
-              report_of(17592186044417ULL));
-  EXPECT_EXIT((void)::operator new (SIZE_MAX, std::align_val_t{64}), KilledBySignal(SIGABRT),
-              report_of(18446744073709551615ULL));
+  EXPECT_EXIT((void)::operator new(kHuge), KilledBySignal(SIGABRT), report_of(kHuge));
+  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT), report_of(kHuge + 3));
+  const auto al = std::align_val_t{64};
+  EXPECT_EXIT((void)::operator new(kHuge + 1, al), KilledBySignal(SIGABRT), report_of(kHuge + 1));
+  EXPECT_EXIT((void)::operator new(SIZE_MAX, al), KilledBySignal(SIGABRT), report_of(SIZE_MAX));
 }
 
 TEST(AllocationDeathTest, AContainerThatCannotGrowAborts) {
-  EXPECT_EXIT(std::string().reserve(kHuge), KilledBySignal(SIGABRT), report_of(17592186044417ULL));
+  EXPECT_EXIT(
+      {
+        std::vector<char> list;
+        list.reserve(kHuge);
+        escaped_block = list.data();
+      },
+      KilledBySignal(SIGABRT), report_of(kHuge));
 }
 
 TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
@@ -47,13 +58,14 @@ TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
         route_unicode_allocations();  // as the program does first thing
         uprv_malloc(kHuge);
       },
-      KilledBySignal(SIGABRT), report_of(17592186044416ULL));
+      KilledBySignal(SIGABRT), report_of(kHuge));
 }
 
 TEST(Allocation, NothrowFormsStillReportFailureToTheirCaller) {
   EXPECT_EQ(::operator new(kHuge, std::nothrow), nullptr);
   EXPECT_EQ(::operator new[](kHuge, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new (kHuge, std::align_val_t{64}, std::nothrow), nullptr);
+  const auto al = std::align_val_t{64};
+  EXPECT_EQ(::operator new(kHuge, al, std::nothrow), nullptr);
 }
 
 TEST(Allocation, OverAlignedRequestsGetTheirAlignment) {

@@ -5,7 +5,7 @@
 namespace tarnova::core::text {
 
 std::vector<std::string> copy_texts(std::span<const std::string_view> slots) {
-  const auto used = std::find(slots.begin(), slots.end(), std::string_view());
+  const auto used = std::ranges::find(slots, std::string_view());
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(used - slots.begin()));
   for (auto it = slots.begin(); it != used; ++it) texts.emplace_back(*it);
