@@ -30,14 +30,14 @@ TEST(Starting5, CanonicalHoldsTheFourMembersInOrder) {
     EXPECT_EQ(members[i].marketing_figure.has_value(), i == 2);
     EXPECT_EQ(members[i].pattern_figure.has_value(), i == 3);
   }
-  EXPECT_EQ(*members[1].sales_figure, std::string(".4M"));
+  EXPECT_EQ(members[1].sales_figure, ".4M");
 }
 
 TEST(Starting5, TwoCallsGiveEqualListsThatShareNoStorage) {
   std::vector<Starting5> first = Starting5::canonical();
   const std::vector<Starting5> second = Starting5::canonical();
   EXPECT_EQ(first, second);
-  first[1].sales_figure->assign("9.9M");
+  first[1].sales_figure.value().assign("9.9M");
   first[0].name[0] = 'X';
   EXPECT_EQ(second[1].sales_figure, ".4M");
   EXPECT_EQ(second[0].name, "Liora Venn");
