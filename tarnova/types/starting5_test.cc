@@ -37,7 +37,7 @@ TEST(Starting5, TwoCallsGiveEqualListsThatShareNoStorage) {
   std::vector<Starting5> first = Starting5::canonical();
   const std::vector<Starting5> second = Starting5::canonical();
   EXPECT_EQ(first, second);
-  first[1].sales_figure.value().assign("9.9M");
+  first[1].sales_figure = "9.9M";  // assigns to the held text in place
   first[0].name[0] = 'X';
   EXPECT_EQ(second[1].sales_figure, ".4M");
   EXPECT_EQ(second[0].name, "Liora Venn");
