@@ -91,12 +91,13 @@ int launch(long* stack) {
       if (round < 0) continue;
       const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
-      char line[128];
+      char line[160];
       char* end = append_number(line, round);
       end = append_number(end, k - 3);
       end = append_number(end, cpu);
       end = append_number(end, wall);
       end = append_number(end, usage.ru_maxrss);
+      end = append_number(end, usage.ru_minflt + usage.ru_majflt);
       end[-1] = '\n';
       if (sys(__NR_write, 1, (long)line, end - line, 0) < 0) return 1;
     }

@@ -1,6 +1,7 @@
 /* Summarizes the launcher's lines read from standard input:
      summarize NAME...
-   prints, for each program, the medians of CPU time, wall time and peak RSS,
+   prints, for each program, the medians of CPU time, wall time, peak RSS and
+   page faults,
    and for each program after the first, the medians of its per-round ratios to
    the first. */
 #include <stdio.h>
@@ -17,23 +18,24 @@ static double median(double* values, int n) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-enum { kMaxPrograms = 8, kMaxRounds = 100000, kMetrics = 3 };
+enum { kMaxPrograms = 8, kMaxRounds = 100000, kMetrics = 4 };
 
 static int summarize(int count, char** names) {
   static double values[kMaxPrograms][kMetrics][kMaxRounds];
   static double ratios[kMaxRounds];
   int rounds = 0, round = 0, k = 0;
   long long cpu = 0, wall = 0;
-  long rss = 0;
-  while (scanf("%d %d %lld %lld %ld", &round, &k, &cpu, &wall, &rss) == 5) {
+  long rss = 0, faults = 0;
+  while (scanf("%d %d %lld %lld %ld %ld", &round, &k, &cpu, &wall, &rss, &faults) == 6) {
     if (round < 0 || round >= kMaxRounds || k < 0 || k >= count) return 1;
     values[k][0][round] = (double)cpu;
     values[k][1][round] = (double)wall;
     values[k][2][round] = (double)rss;
+    values[k][3][round] = (double)faults;
     if (round + 1 > rounds) rounds = round + 1;
   }
-  static const char* const metric[kMetrics] = {"CPU time (us)", "wall time (us)", "peak RSS (KiB)"};
-  static const double scale[kMetrics] = {1e-3, 1e-3, 1};
+  static const char* const metric[kMetrics] = {"CPU time (us)", "wall time (us)", "peak RSS (KiB)", "page faults"};
+  static const double scale[kMetrics] = {1e-3, 1e-3, 1, 1};
   printf("%d rounds\n%-28s", rounds, "median");
   for (int m = 0; m < kMetrics; ++m) printf(" %16s", metric[m]);
   printf("\n");

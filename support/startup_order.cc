@@ -1,0 +1,153 @@
+// startup_order: writes the functions that one run of a statically linked
+// program executes, in the order the run first enters them, one name a line:
+// the symbol ordering file with which the linker places them side by side.
+// The run is traced instruction by instruction (ptrace single-stepping) and
+// each instruction's address is named by the program's own symbol table, so
+// the list always matches the binary in hand.
+//
+//   startup_order PROGRAM OUTPUT
+//
+// Exits 0 once OUTPUT is written; 1, with a message on standard error, when the
+// program cannot be read or traced, or when its run fails.
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "startup_order: %s\n", what.c_str());
+  std::exit(1);
+}
+
+struct Function {
+  std::uint64_t start;
+  std::uint64_t end;
+  std::string name;
+};
+
+// The functions of the ELF file `path` that have an address and a size, by
+// address.
+std::vector<Function> read_functions(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  struct stat st{};
+  if (fd < 0 || ::fstat(fd, &st) != 0) fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) fail(std::string("cannot map ") + path);
+  const auto* bytes = static_cast<const unsigned char*>(mapped);
+  const auto* header = static_cast<const Elf64_Ehdr*>(mapped);
+  if (size < sizeof(Elf64_Ehdr) || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
+      header->e_ident[EI_CLASS] != ELFCLASS64) {
+    fail(std::string(path) + " is not a 64-bit ELF file");
+  }
+  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes + header->e_shoff);
+  std::vector<Function> functions;
+  for (unsigned i = 0; i < header->e_shnum; ++i) {
+    if (sections[i].sh_type != SHT_SYMTAB) continue;
+    const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes + sections[i].sh_offset);
+    const auto* names = reinterpret_cast<const char*>(bytes + sections[sections[i].sh_link].sh_offset);
+    for (std::size_t k = 0; k < sections[i].sh_size / sizeof(Elf64_Sym); ++k) {
+      const Elf64_Sym& symbol = symbols[k];
+      if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_size == 0 || symbol.st_name == 0) continue;
+      functions.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+    }
+  }
+  ::munmap(mapped, size);
+  if (functions.empty()) fail(std::string(path) + " has no symbol table");
+  std::ranges::sort(functions, {}, &Function::start);
+  return functions;
+}
+
+// The address of the instruction that the stopped tracee `pid` runs next.
+std::uint64_t next_instruction(pid_t pid) {
+#if !defined(__x86_64__) && !defined(__aarch64__)
+#error "startup_order knows the program counter of x86-64 and aarch64 only"
+#endif
+  user_regs_struct regs{};
+  iovec io{&regs, sizeof regs};
+  if (::ptrace(PTRACE_GETREGSET, pid, NT_PRSTATUS, &io) != 0) fail(std::string("ptrace: ") + std::strerror(errno));
+#if defined(__x86_64__)
+  return regs.rip;
+#else
+  return regs.pc;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: startup_order PROGRAM OUTPUT\n");
+    return 2;
+  }
+  const std::vector<Function> functions = read_functions(argv[1]);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) fail(std::string("fork: ") + std::strerror(errno));
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, 1) < 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(127);
+    char* const child_argv[] = {argv[1], nullptr};
+    char* const child_env[] = {nullptr};
+    ::execve(argv[1], child_argv, child_env);
+    ::_exit(127);
+  }
+
+  // The first stop comes after execve; from there on, one instruction a step.
+  std::vector<bool> entered(functions.size());
+  std::vector<std::size_t> order;
+  const Function* current = nullptr;
+  for (int status = 0;;) {
+    if (::waitpid(pid, &status, 0) != pid) fail(std::string("waitpid: ") + std::strerror(errno));
+    if (WIFEXITED(status)) {
+      if (WEXITSTATUS(status) != 0) fail(std::string(argv[1]) + " exited with status " + std::to_string(WEXITSTATUS(status)));
+      break;
+    }
+    if (WIFSIGNALED(status)) fail(std::string(argv[1]) + " was killed by signal " + std::to_string(WTERMSIG(status)));
+    // A signal other than the step's own trap goes on to the program.
+    const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP ? WSTOPSIG(status) : 0;
+    const std::uint64_t pc = next_instruction(pid);
+    if (current == nullptr || pc < current->start || pc >= current->end) {
+      const auto after = std::ranges::upper_bound(functions, pc, {}, &Function::start);
+      current = nullptr;
+      if (after != functions.begin() && pc < std::prev(after)->end) {
+        current = &*std::prev(after);
+        const auto index = static_cast<std::size_t>(current - functions.data());
+        if (!entered[index]) {
+          entered[index] = true;
+          order.push_back(index);
+        }
+      }
+    }
+    if (::ptrace(PTRACE_SINGLESTEP, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0) {
+      fail(std::string("ptrace: ") + std::strerror(errno));
+    }
+  }
+
+  std::ofstream out(argv[2], std::ios::trunc);
+  for (const std::size_t index : order) out << functions[index].name << '\n';
+  out.close();
+  if (!out) fail(std::string("cannot write ") + argv[2]);
+  return 0;
+}
