@@ -49,7 +49,7 @@ struct Function {
 // address.
 std::vector<Function> read_functions(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
   const auto size = static_cast<std::size_t>(st.st_size);
   void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
   for (int status = 0;;) {
     if (::waitpid(pid, &status, 0) != pid) fail(std::string("waitpid: ") + std::strerror(errno));
     if (WIFEXITED(status)) {
-      if (WEXITSTATUS(status) != 0) fail(std::string(argv[1]) + " exited with status " + std::to_string(WEXITSTATUS(status)));
+      if (WEXITSTATUS(status) != 0)
+        fail(std::string(argv[1]) + " exited with status " + std::to_string(WEXITSTATUS(status)));
       break;
     }
     if (WIFSIGNALED(status)) fail(std::string(argv[1]) + " was killed by signal " + std::to_string(WTERMSIG(status)));
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
         }
       }
     }
-    if (::ptrace(PTRACE_SINGLESTEP, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0) {
+    // ptrace takes the signal to deliver in its data argument, a pointer.
+    if (::ptrace(PTRACE_SINGLESTEP, pid, nullptr, static_cast<long>(signal)) != 0) {
       fail(std::string("ptrace: ") + std::strerror(errno));
     }
   }

@@ -13,18 +13,18 @@
 #include <csignal>
 #include <string_view>
 
-#include "tarnova/core/io/error_text.h"
-#include "tarnova/core/io/fatal.h"
-#include "tarnova/core/io/write_all.h"
-#include "tarnova/core/memory/unicode_allocation.h"
+#include "tarnova/core/internal/error_text.h"
+#include "tarnova/core/internal/fatal.h"
+#include "tarnova/core/internal/write_all.h"
 #include "tarnova/tarnova_core/report.h"
+#include "tarnova/tarnova_core/unicode_allocation.h"
 
 namespace {
 
 // Writes one report line to standard output, or ends the process: a line that
 // cannot be written is never skipped.
 void write_stdout_line(std::string_view line) {
-  using namespace tarnova::core::io;
+  using namespace tarnova::core::internal;
   if (const int error = write_all(kStdout, line); error != 0) {
     exit_with_failure("failed printing to stdout", write_failure_text(error).view());
   }
@@ -35,14 +35,14 @@ void write_stdout_line(std::string_view line) {
 // failure only here; it is a failed write like any other. Closing a terminal,
 // a pipe or /dev/null cannot fail.
 void close_stdout() {
-  using namespace tarnova::core::io;
+  using namespace tarnova::core::internal;
   if (::close(kStdout) != 0) exit_with_failure("failed printing to stdout", ErrorText::of_errno(errno).view());
 }
 
 }  // namespace
 
 int main() {
-  tarnova::core::memory::route_unicode_allocations();
+  tarnova::tarnova_core::route_unicode_allocations();
   // A reader that went away and a file-size limit are reported as failed
   // writes (EPIPE, EFBIG), not as a silent death.
   std::signal(SIGPIPE, SIG_IGN);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tarnova/core/shell/deterministic_shell.h"
+#include "tarnova/tarnova_core/version.h"
 #include "tarnova/types/agent.h"
 #include "tarnova/types/integration.h"
 #include "tarnova/types/starting5.h"
@@ -42,7 +43,7 @@ class CountLine {
 // next line's work starts.
 template <typename WriteLine>
 void print_report(WriteLine&& write_line) {
-  write_line(std::string_view("Tarnova v0.1.0\n"));
+  write_line(std::string_view("Tarnova v" TARNOVA_VERSION "\n"));
   write_line(std::string_view("Truth Gate initialized: SHA3-256 RAG enforcement\n"));
   {
     const auto shell = core::shell::DeterministicShell::create();

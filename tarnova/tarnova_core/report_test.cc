@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tarnova/tarnova_core/testing/expected_report.h"
 #include "tarnova/testing/counting_new.h"
-#include "tarnova/testing/expected_report.h"
 
 namespace tarnova::tarnova_core {
 namespace {
 
-using tarnova::testing::kReportLines;
+using tarnova::tarnova_core::testing::kReportLines;
 using tarnova::testing::live_blocks;
 
 // The number of blocks one registry holds while it is alive; asserts that

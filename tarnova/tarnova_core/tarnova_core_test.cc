@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "tarnova/testing/child_process.h"
-#include "tarnova/testing/expected_report.h"
+#include "tarnova/tarnova_core/testing/child_process.h"
+#include "tarnova/tarnova_core/testing/expected_report.h"
 
-namespace tarnova::testing {
+namespace tarnova::tarnova_core::testing {
 namespace {
 
 const std::string kProgram = TARNOVA_CORE_PATH;
@@ -267,4 +267,4 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenMemoryRunsOutUnderALimit) {
 }
 
 }  // namespace
-}  // namespace tarnova::testing
+}  // namespace tarnova::tarnova_core::testing

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tarnova/core/text/text_list.h"
+#include "tarnova/core/internal/text_list.h"
 #include "tarnova/types/initials.h"
 
 namespace tarnova::types {
@@ -71,9 +71,9 @@ std::vector<Agent> Agent::canonical_roster() {
       .email = std::string(kFounderEmail),
       .initials = "HR",
       .kind = "human",
-      .capabilities = core::text::copy_texts(kFounderCapabilities),
-      .access = core::text::copy_texts(kFounderAccess),
-      .schedule = core::text::copy_texts(kSchedule),
+      .capabilities = core::internal::copy_texts(kFounderCapabilities),
+      .access = core::internal::copy_texts(kFounderAccess),
+      .schedule = core::internal::copy_texts(kSchedule),
       .extras = {},
       .score = 1.0,
       .counter = 0,
@@ -91,7 +91,7 @@ std::vector<Agent> Agent::canonical_roster() {
         .kind = "ai",
         .capabilities = {},
         .access = {},
-        .schedule = core::text::copy_texts(kSchedule),
+        .schedule = core::internal::copy_texts(kSchedule),
         .extras = {},
         .score = seed.score,
         .counter = 0,

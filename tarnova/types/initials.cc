@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "tarnova/core/io/fatal.h"
+#include "tarnova/core/internal/fatal.h"
 
 namespace tarnova::types {
 namespace {
@@ -42,9 +42,10 @@ std::string ascii_initials(std::string_view name) {
 // a scalar value: a wrong initial is never returned in silence. Running out of
 // memory is reported as such (the size of the request is the library's own).
 [[noreturn]] void unicode_failed(UErrorCode status) noexcept {
-  core::io::abort_with_failure(status == U_MEMORY_ALLOCATION_ERROR ? "memory allocation failed in the Unicode library"
-                                                                   : "the Unicode library failed",
-                               u_errorName(status));
+  core::internal::abort_with_failure(status == U_MEMORY_ALLOCATION_ERROR
+                                         ? "memory allocation failed in the Unicode library"
+                                         : "the Unicode library failed",
+                                     u_errorName(status));
 }
 
 // Appends the full upper-case mapping of `c` (root locale) to `out` as UTF-8.

@@ -57,7 +57,7 @@ TEST(DeriveInitialsDeathTest, NeverHidesAFailureOfTheUnicodeLibrary) {
           injected_error = c.error;
           derive_initials("\u00DFara");
         },
-        ::testing::KilledBySignal(SIGABRT), testing::abort_report(c.report));
+        ::testing::KilledBySignal(SIGABRT), tarnova::testing::abort_report(c.report));
   }
 }
 

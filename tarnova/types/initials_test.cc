@@ -7,13 +7,13 @@
 #include <cwctype>
 #include <string>
 
-#include "tarnova/testing/exact_capacity.h"
 #include "tarnova/testing/reference_initials.h"
+#include "tarnova/types/testing/exact_capacity.h"
 
 namespace tarnova::types {
 namespace {
 
-using testing::reference_initials;
+using tarnova::testing::reference_initials;
 
 struct InitialsCase {
   const char* label;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "tarnova/core/text/text_list.h"
+#include "tarnova/core/internal/text_list.h"
 
 namespace tarnova::types {
 namespace {
@@ -41,7 +41,7 @@ std::vector<Integration> Integration::canonical() {
         .name = std::string(row.name),
         .status = std::string(row.status),
         .category = std::string(row.category),
-        .permissions = core::text::copy_texts(row.permissions),
+        .permissions = core::internal::copy_texts(row.permissions),
         .updated_at = built_at,
     });
   }

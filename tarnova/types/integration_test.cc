@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tarnova/testing/exact_capacity.h"
+#include "tarnova/types/testing/exact_capacity.h"
 
 namespace tarnova::types {
 namespace {

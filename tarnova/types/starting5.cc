@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tarnova/core/text/optional_text.h"
+#include "tarnova/core/internal/optional_text.h"
 
 namespace tarnova::types {
 namespace {
@@ -40,8 +40,8 @@ std::vector<Starting5> Starting5::canonical() {
         .role = std::string(row.role),
         .focus = std::string(row.focus),
         .current_project = std::string(row.current_project),
-        .sales_figure = core::text::copy_optional_text(row.sales_figure),
-        .marketing_figure = core::text::copy_optional_text(row.marketing_figure),
+        .sales_figure = core::internal::copy_optional_text(row.sales_figure),
+        .marketing_figure = core::internal::copy_optional_text(row.marketing_figure),
         .pattern_figure = row.pattern_figure,
         .score = row.score,
         .level = row.level,

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "tarnova/core/io/error_text.h"
-#include "tarnova/core/io/fatal.h"
+#include "tarnova/core/internal/error_text.h"
+#include "tarnova/core/internal/fatal.h"
 
 namespace tarnova::types {
 
@@ -16,13 +16,13 @@ constexpr std::int64_t kSecondsPerDay = 86'400;
 // Days from the epoch to the last day that a date holds, 32767-12-31.
 constexpr std::int64_t kLastDay = chrono::sys_days(chrono::year::max() / 12 / 31).time_since_epoch().count();
 
-[[noreturn]] void fail(std::string_view why) { core::io::exit_with_failure("failed reading the clock", why); }
+[[noreturn]] void fail(std::string_view why) { core::internal::exit_with_failure("failed reading the clock", why); }
 
 }  // namespace
 
 UtcTimestamp UtcTimestamp::now() {
   std::timespec reading{};
-  if (::clock_gettime(CLOCK_REALTIME, &reading) != 0) fail(core::io::ErrorText::of_errno(errno).view());
+  if (::clock_gettime(CLOCK_REALTIME, &reading) != 0) fail(core::internal::ErrorText::of_errno(errno).view());
   return from_clock_reading(reading);
 }
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "tarnova/core/io/error_text.h"
-#include "tarnova/core/io/fatal.h"
+#include "tarnova/core/internal/error_text.h"
+#include "tarnova/core/internal/fatal.h"
 
 namespace tarnova::core::hash {
 namespace {
@@ -28,7 +28,7 @@ SipKey draw_from_system() {
         flags = 0;
         continue;
       }
-      io::exit_with_failure("failed drawing random hash keys", io::ErrorText::of_errno(errno).view());
+      internal::exit_with_failure("failed drawing random hash keys", internal::ErrorText::of_errno(errno).view());
     }
     filled += static_cast<std::size_t>(got);
   }

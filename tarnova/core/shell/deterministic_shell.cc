@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "tarnova/core/text/optional_text.h"
-#include "tarnova/core/text/text_list.h"
+#include "tarnova/core/internal/optional_text.h"
+#include "tarnova/core/internal/text_list.h"
 
 namespace tarnova::core::shell {
 namespace {
@@ -57,9 +57,9 @@ DeterministicShell DeterministicShell::create() {
   DeterministicShell shell;
   for (const CommandRow& row : kBuiltinCommands) {
     CommandSpec spec{
-        .params = text::copy_texts(row.params),
+        .params = internal::copy_texts(row.params),
         .timeout_secs = row.timeout_secs,
-        .rate_limit = text::copy_optional_text(row.rate_limit),
+        .rate_limit = internal::copy_optional_text(row.rate_limit),
         .flag = row.flag,
         .code_a = row.code_a,
         .code_b = row.code_b,

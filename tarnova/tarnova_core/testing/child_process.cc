@@ -1,0 +1,237 @@
+#include "tarnova/tarnova_core/testing/child_process.h"
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+namespace tarnova::tarnova_core::testing {
+namespace {
+
+// The command that runs programs of this build: empty natively, the emulator
+// and its options (separated by spaces) in a cross build.
+constexpr const char* kEmulator = TARNOVA_EMULATOR;
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + strerror(errno)); }
+
+// Reads `fd` until end of file or until `deadline`; returns whether it reached
+// the end of file.
+bool read_until(int fd, std::chrono::steady_clock::time_point deadline, std::string& text) {
+  char buffer[4096];
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) fail("poll");
+    if (polled == 0) return false;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("read");
+    if (got == 0) return true;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+std::string read_to_end(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("read");
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The audit architecture of the processor the tests are built for, which the
+// seccomp filter checks before the system call number.
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+#error "the seccomp filter needs this processor's audit architecture"
+#endif
+
+// Makes the system call of `fault` fail with its error in this process and
+// what it executes. Async-signal-safe.
+bool fail_syscall(const SyscallFault& fault) {
+  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args));  // low half on LE
+  const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
+  const bool any_fd = !fault.only_for_fd.has_value();
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
+      // Every call when no descriptor is named, else only those on it.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, static_cast<std::uint8_t>(any_fd ? 0 : 1)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Makes a pipe for the child's standard output, non-blocking and full: returns
+// its ends, the writing one with O_NONBLOCK set on the open file that the child
+// shares, and the number of filler bytes in it.
+std::size_t make_full_nonblocking_pipe(int (&ends)[2]) {
+  if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
+  if (::fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0) fail("fcntl");
+  const std::string filler(4096, '.');
+  std::size_t filled = 0;
+  for (;;) {
+    const ssize_t put = ::write(ends[1], filler.data(), filler.size());
+    if (put < 0 && errno == EAGAIN) return filled;
+    if (put < 0) fail("write");
+    filled += static_cast<std::size_t>(put);
+  }
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  result.reserve(texts.size() + 1);
+  for (auto& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) env.emplace_back(*entry);
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+ChildResult run_child(const std::string& program, const ChildOptions& options) {
+  // A cross-built program runs under the build's emulator (kEmulator), which is
+  // then what the child executes.
+  std::vector<std::string> argv_texts;
+  for (std::string_view words(kEmulator); !words.empty();) {
+    const std::size_t end = std::min(words.find(' '), words.size());
+    if (end > 0) argv_texts.emplace_back(words.substr(0, end));
+    words.remove_prefix(std::min(end + 1, words.size()));
+  }
+  argv_texts.push_back(program);
+  argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
+  std::vector<char*> argv = pointers(argv_texts);
+  std::vector<char*> envp = pointers(env_texts);
+
+  int out_fd = -1;
+  int out_pipe[2] = {-1, -1};
+  std::size_t filler_bytes = 0;
+  int err_pipe[2];
+  if (::pipe2(err_pipe, O_CLOEXEC) != 0) fail("pipe2");
+  switch (options.stdout_target) {
+    case StdoutTarget::kCapture:
+      out_fd = ::memfd_create("stdout", MFD_CLOEXEC);
+      break;
+    case StdoutTarget::kClosedReader:
+      if (::pipe2(out_pipe, O_CLOEXEC) != 0) fail("pipe2");
+      ::close(out_pipe[0]);
+      out_pipe[0] = -1;
+      out_fd = out_pipe[1];
+      break;
+    case StdoutTarget::kDevFull:
+      out_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      break;
+    case StdoutTarget::kClosed:
+      break;
+    case StdoutTarget::kFullNonBlockingPipe:
+    case StdoutTarget::kFullNonBlockingPipeNeverDrained:
+      filler_bytes = make_full_nonblocking_pipe(out_pipe);
+      out_fd = out_pipe[1];
+      break;
+  }
+  if (options.stdout_target != StdoutTarget::kClosed && out_fd < 0) fail("stdout target");
+
+  const pid_t pid = ::fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls from here on.
+    if (out_fd >= 0) {
+      ::dup2(out_fd, 1);
+    } else {
+      ::close(1);
+    }
+    ::dup2(err_pipe[1], 2);
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);  // fails harmlessly for SIGKILL, SIGSTOP
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const auto& [resource, value] : options.limits) {
+      const rlimit limit{value, value};
+      if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
+    }
+    if (options.failing_syscall && !fail_syscall(*options.failing_syscall)) ::_exit(124);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(126);
+  }
+
+  ::close(err_pipe[1]);
+  ChildResult result;
+  // The reader of a full pipe: after 100 ms (or never, while the child runs) it
+  // reads to the end, which comes when the child has exited.
+  std::string piped;
+  std::thread reader;
+  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipe) {
+    ::close(out_fd);
+    out_fd = -1;
+    reader = std::thread([&piped, fd = out_pipe[0]] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      piped = read_to_end(fd);
+    });
+  }
+  if (!read_until(err_pipe[0], std::chrono::steady_clock::now() + options.timeout, result.err)) {
+    result.timed_out = true;
+    ::kill(pid, SIGKILL);
+  }
+  ::close(err_pipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) fail("waitpid");
+  }
+  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipeNeverDrained) {
+    ::close(out_fd);
+    out_fd = -1;
+    piped = read_to_end(out_pipe[0]);
+  }
+  if (reader.joinable()) reader.join();
+  if (out_pipe[0] >= 0) ::close(out_pipe[0]);
+  if (piped.size() >= filler_bytes) result.out = piped.substr(filler_bytes);
+  if (options.stdout_target == StdoutTarget::kCapture) {
+    if (::lseek(out_fd, 0, SEEK_SET) != 0) fail("lseek");
+    result.out = read_to_end(out_fd);
+  }
+  if (out_fd >= 0) ::close(out_fd);
+  return result;
+}
+
+}  // namespace tarnova::tarnova_core::testing

@@ -1,0 +1,66 @@
+#ifndef TARNOVA_TARNOVA_CORE_TESTING_CHILD_PROCESS_H_
+#define TARNOVA_TARNOVA_CORE_TESTING_CHILD_PROCESS_H_
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnova::tarnova_core::testing {
+
+// Where the child's standard output goes.
+enum class StdoutTarget : std::uint8_t {
+  kCapture,       // a fresh in-memory file, read back afterwards
+  kClosedReader,  // a pipe whose reading end is closed before the child starts
+  kDevFull,       // /dev/full: every write fails with ENOSPC
+  kClosed,        // no file descriptor 1 at all
+  // A non-blocking pipe, already full when the child starts; its reader drains
+  // it 100 ms later and then reads to the end. `out` holds what the child wrote.
+  kFullNonBlockingPipe,
+  // The same full non-blocking pipe, never drained while the child runs.
+  kFullNonBlockingPipeNeverDrained,
+};
+
+// A system call that fails in the child, as a kernel or file system would make
+// it fail: with `error`, for every call or only for those whose first argument
+// is the file descriptor `only_for_fd`.
+struct SyscallFault {
+  long number;
+  int error = ENOSYS;  // as on a kernel that lacks the call
+  std::optional<int> only_for_fd;
+};
+
+struct ChildOptions {
+  std::vector<std::string> args;                // after argv[0]
+  std::optional<std::vector<std::string>> env;  // "NAME=value"; absent: inherit
+  StdoutTarget stdout_target = StdoutTarget::kCapture;
+  std::vector<std::pair<int, rlim_t>> limits;   // setrlimit(resource, value) in the child
+  std::optional<SyscallFault> failing_syscall;  // installed in the child just before it executes the program
+  std::chrono::seconds timeout{60};             // the child is killed (SIGKILL) if it runs longer
+};
+
+struct ChildResult {
+  std::optional<int> exit_status;  // set when the child exited
+  std::optional<int> signal;       // set when a signal ended it
+  bool timed_out = false;          // the child outlived options.timeout and was killed
+  std::string out;                 // what standard output kept (kCapture and the pipes)
+  std::string err;                 // everything written to standard error
+};
+
+// Runs `program` (under the build's emulator when it is cross-built) to
+// completion and reports how it ended. The child starts as a
+// shell would start it: every signal at its default disposition and none blocked,
+// whatever the test process itself ignores or blocks.
+ChildResult run_child(const std::string& program, const ChildOptions& options = {});
+
+// The current environment plus `extra` ("NAME=value" entries).
+std::vector<std::string> environment_with(const std::vector<std::string>& extra);
+
+}  // namespace tarnova::tarnova_core::testing
+
+#endif  // TARNOVA_TARNOVA_CORE_TESTING_CHILD_PROCESS_H_

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix, checks what landed there, then uses
+# the installed tree as other components do: every public header compiled on
+# its own, a CMake project through find_package, and a plain compiler through
+# pkg-config. A cross build is checked with its own compiler and toolchain file
+# (CXX, TARNOVA_TOOLCHAIN_FILE), the target's pkg-config folders
+# (TARNOVA_PKG_CONFIG_LIBDIR) and its programs run under TARNOVA_EMULATOR.
+#   install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+cxx=${CXX:-c++}
+read -ra emulator <<<"${TARNOVA_EMULATOR:-}"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnova.a" \
+  "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
+  [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
+done
+# Nothing else: what the README's install list names, and no file that belongs
+# to a Debian package alone (the lintian override).
+unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
+  -e '^(bin/tarnova_core|share/man/man1/tarnova_core\.1\.gz)$' \
+  -e '^lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]{38}\.debug$' \
+  -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \
+  -e '^include/tarnova/.+\.h$' \
+  -e '^share/doc/(tarnova-core|libtarnova-dev|tarnova-core-dbgsym)/(copyright|changelog\.gz)$' || true)
+[[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
+"${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
+zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
+
+# Only the public interface is installed, and each header stands alone.
+(cd "$prefix/include" && find . -type f | sed 's@^\./@@' | sort) > "$scratch/headers"
+# The public headers are, by the tree's own rule, every header of the library's
+# folders that is not in an internal/ or testing/ folder.
+want_headers=$(cd "$source" && find tarnova/core tarnova/types -name '*.h' | grep -Ev '/(internal|testing)/' | sort)
+[[ $(cat "$scratch/headers") == "$want_headers" ]] || { echo "installed headers:"; cat "$scratch/headers"; exit 1; }
+while read -r header; do
+  echo "#include <$header>" | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" -x c++ - ||
+    { echo "does not compile alone: <$header>"; exit 1; }
+done < "$scratch/headers"
+
+want="17 19 4 10 haldenroe@tarnova.dev MA SSV"
+check_consumer() {
+  local got
+  got=$("${emulator[@]}" "$1")
+  [[ $got == "$want" ]] || { echo "$2 consumer printed '$got', expected '$want'"; exit 1; }
+}
+
+# CMake, with no language standard of its own.
+toolchain=()
+[[ -z ${TARNOVA_TOOLCHAIN_FILE:-} ]] || toolchain=(--toolchain "$TARNOVA_TOOLCHAIN_FILE")
+cmake -S "$source/tests/consumer" -B "$scratch/cmake-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  "${toolchain[@]}" >/dev/null
+cmake --build "$scratch/cmake-consumer" >/dev/null
+check_consumer "$scratch/cmake-consumer/tarnova_consumer" CMake
+
+# pkg-config and a plain compiler.
+if [[ -n ${TARNOVA_PKG_CONFIG_LIBDIR:-} ]]; then
+  export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig:$TARNOVA_PKG_CONFIG_LIBDIR
+else
+  export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+fi
+# shellcheck disable=SC2046  # the flags are words
+"$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" \
+  $(pkg-config --cflags --libs --static tarnova)
+check_consumer "$scratch/pc-consumer" pkg-config
+echo "installed library works through CMake and pkg-config: $want"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# A parent project that adds this one as a subproject gets the library and
+# nothing else: no program, tests, benchmarks, install rules or packages, and
+# it needs neither GoogleTest nor Google Benchmark.
+#   subproject_test.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DIR="$source" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
+  { cat "$scratch/configure.log"; exit 1; }
+cmake --build "$scratch/build" >/dev/null
+[[ $("$scratch/build/tarnova_parent") == "17 19 4 10 haldenroe@tarnova.dev MA SSV" ]]
+
+# The targets the parent sees: its own, the library, and CMake's own.
+others=$(cmake --build "$scratch/build" --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Evx \
+  '([a-z0-9_/]+/)?(all|clean|help|edit_cache|rebuild_cache)|tarnova_parent|tarnova|build\.ninja|.*\.(o|a|cc|c)' || true)
+[[ -z $others ]] || { echo "the parent got targets besides the library:"; echo "$others"; exit 1; }
+[[ ! -e $scratch/build/CPackConfig.cmake && ! -e $scratch/build/tarnova/CTestTestfile.cmake ]] ||
+  { echo "the parent got packages or tests"; exit 1; }
+cmake --install "$scratch/build" --prefix "$scratch/prefix" >/dev/null
+[[ ! -e $scratch/prefix ]] || { echo "the parent's install holds:"; find "$scratch/prefix" -type f; exit 1; }
