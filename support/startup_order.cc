@@ -1,11 +1,16 @@
 // startup_order: writes the functions that one run of a statically linked
-// program executes, in the order the run first enters them, one name a line:
-// the symbol ordering file with which the linker places them side by side.
+// program executes, in the order the run first enters them, then the program's
+// data objects but those of LATE_SYMBOLS, one name a line: the symbol ordering
+// file with which the linker places what start-up touches side by side.
 // The run is traced instruction by instruction (ptrace single-stepping) and
 // each instruction's address is named by the program's own symbol table, so
 // the list always matches the binary in hand.
 //
-//   startup_order PROGRAM OUTPUT
+//   startup_order PROGRAM OUTPUT [LATE_SYMBOLS]
+//
+// LATE_SYMBOLS names, one a line, data that start-up does not read and that
+// are better left after the rest (a library's large character tables, whose
+// objects hold small and large tables in one section).
 //
 // Exits 0 once OUTPUT is written; 1, with a message on standard error, when the
 // program cannot be read or traced, or when its run fails.
@@ -30,6 +35,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,8 +53,8 @@ struct Function {
 };
 
 // The functions of the ELF file `path` that have an address and a size, by
-// address.
-std::vector<Function> read_functions(const char* path) {
+// address, and the names of its data objects, by address.
+std::vector<Function> read_functions(const char* path, std::vector<std::string>& data_names) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
@@ -63,19 +70,26 @@ std::vector<Function> read_functions(const char* path) {
   }
   const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes + header->e_shoff);
   std::vector<Function> functions;
+  std::vector<Function> data;
   for (unsigned i = 0; i < header->e_shnum; ++i) {
     if (sections[i].sh_type != SHT_SYMTAB) continue;
     const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes + sections[i].sh_offset);
     const auto* names = reinterpret_cast<const char*>(bytes + sections[sections[i].sh_link].sh_offset);
     for (std::size_t k = 0; k < sections[i].sh_size / sizeof(Elf64_Sym); ++k) {
       const Elf64_Sym& symbol = symbols[k];
-      if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_size == 0 || symbol.st_name == 0) continue;
-      functions.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+      if (symbol.st_size == 0 || symbol.st_name == 0) continue;
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC) {
+        functions.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+      } else if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT) {
+        data.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+      }
     }
   }
   ::munmap(mapped, size);
   if (functions.empty()) fail(std::string(path) + " has no symbol table");
   std::ranges::sort(functions, {}, &Function::start);
+  std::ranges::sort(data, {}, &Function::start);
+  for (Function& object : data) data_names.push_back(std::move(object.name));
   return functions;
 }
 
@@ -97,11 +111,18 @@ std::uint64_t next_instruction(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: startup_order PROGRAM OUTPUT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: startup_order PROGRAM OUTPUT [LATE_SYMBOLS]\n");
     return 2;
   }
-  const std::vector<Function> functions = read_functions(argv[1]);
+  std::vector<std::string> data_names;
+  const std::vector<Function> functions = read_functions(argv[1], data_names);
+  std::unordered_set<std::string> late;
+  if (argc == 4) {
+    std::ifstream names(argv[3]);
+    if (!names) fail(std::string("cannot read ") + argv[3]);
+    for (std::string name; std::getline(names, name);) late.insert(name);
+  }
 
   const pid_t pid = ::fork();
   if (pid < 0) fail(std::string("fork: ") + std::strerror(errno));
@@ -147,8 +168,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Each name once: a name that several local symbols share orders them all.
   std::ofstream out(argv[2], std::ios::trunc);
-  for (const std::size_t index : order) out << functions[index].name << '\n';
+  std::unordered_set<std::string_view> written;
+  for (const std::size_t index : order) {
+    if (written.insert(functions[index].name).second) out << functions[index].name << '\n';
+  }
+  for (const std::string& name : data_names) {
+    if (late.count(name) == 0 && written.insert(name).second) out << name << '\n';
+  }
   out.close();
   if (!out) fail(std::string("cannot write ") + argv[2]);
   return 0;
