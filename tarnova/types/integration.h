@@ -15,12 +15,12 @@ struct Integration {
   std::string status;                    // upper-case free text: "CONNECTED" or "PARTIAL" in the built-in list
   std::string category;                  // one lower-case word
   std::vector<std::string> permissions;  // "read" first; never empty in the built-in list
-  UtcTimestamp updated_at;
+  UtcTimestamp updated_at;               // when the entry was last set: when the list was built
 
   // Returns a freshly built list of the ten built-in services, "Gmail" first
   // and "Stripe" last. Reads the clock once, so every record has the same
   // `updated_at`. Ends the process as UtcTimestamp::now() does when the clock
-  // reads before the Unix epoch.
+  // cannot be read or holds no date.
   static std::vector<Integration> canonical();
 
   friend bool operator==(const Integration&, const Integration&) = default;

@@ -12,15 +12,15 @@ namespace tarnova::types {
 // owns its texts. Each optional figure is absent unless the member's role has
 // it; absent is distinct from the empty text and from 0.
 struct Starting5 {
-  std::string name;
-  std::string role;
-  std::string focus;
-  std::string current_project;
-  std::optional<std::string> sales_figure;      // text such as ".4M", never parsed
-  std::optional<std::string> marketing_figure;  // text such as "12K", never parsed
-  std::optional<std::uint32_t> pattern_figure;
-  double score = 0.0;
-  std::uint64_t level = 0;  // 2 for the Chief of Staff, 1 for the others
+  std::string name;                             // display name ("Calder": a first name may stand alone)
+  std::string role;                             // job title
+  std::string focus;                            // area of responsibility
+  std::string current_project;                  // the project or line of work the member is on now
+  std::optional<std::string> sales_figure;      // the Sales Lead's figure, text such as ".4M", never parsed
+  std::optional<std::string> marketing_figure;  // the Marketing Lead's figure, text such as "12K", never parsed
+  std::optional<std::uint32_t> pattern_figure;  // the Pattern Architect's figure, a whole number (24)
+  double score = 0.0;                           // a rating from 0 to 1, as in the member's roster entry
+  std::uint64_t level = 0;                      // seniority: 2 for the Chief of Staff, 1 for the others
 
   // Returns a freshly built team of four members (not five, whatever the
   // report's label says): "Liora Venn", "Calder", "Tovah Linn", "Marlo", in this

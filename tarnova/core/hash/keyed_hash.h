@@ -23,7 +23,7 @@ SipKey fresh_random_key();
 struct KeyedHash {
   using is_transparent = void;
 
-  SipKey key = fresh_random_key();
+  SipKey key = fresh_random_key();  // this hasher's key: the collection's own
 
   std::size_t operator()(std::string_view text) const noexcept { return siphash24(key, text); }
 };

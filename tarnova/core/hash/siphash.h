@@ -9,8 +9,8 @@ namespace tarnova::core::hash {
 // The 128-bit key of SipHash, as two little-endian 64-bit halves: k0 holds key
 // bytes 0..7, k1 bytes 8..15.
 struct SipKey {
-  std::uint64_t k0 = 0;
-  std::uint64_t k1 = 0;
+  std::uint64_t k0 = 0;  // the key's first 64 bits, as SipHash reads them (little-endian)
+  std::uint64_t k1 = 0;  // its last 64 bits
 
   friend bool operator==(const SipKey&, const SipKey&) = default;
 };

@@ -24,11 +24,14 @@ std::optional<CommandSpec> insert_command(CommandMap& commands, std::string name
 // The deterministic shell: the platform's whitelist of commands that may be
 // issued through it. A plain record; it owns both collections and all they hold.
 struct DeterministicShell {
+  // The whitelist: every command that may be issued, by name.
   CommandMap commands;
-  // Auxiliary entries, each a text with a plain number. Hashed with a key other
-  // than that of `commands`. Empty after create().
+  // Calls counted per command name within the current rate-limit window, for
+  // the platform to fill as it issues commands. Hashed with a key other than
+  // that of `commands`. Empty after create().
   std::unordered_map<std::string, std::uint64_t, hash::KeyedHash, std::equal_to<>> aux_entries;
-  // 60 after create().
+  // The length of the rate-limit window in seconds, which the "/min" of every
+  // rate limit names: 60 after create().
   std::uint64_t aux_value = 0;
 
   // Returns a freshly built shell: the seventeen built-in commands in
