@@ -15,10 +15,13 @@
 //
 // Linked into the static program only, never into the library.
 
+// The names are the linker's: --wrap=NAME sends every call of NAME to __wrap_NAME.
 extern "C" {
 
-void __wrap___register_frame_info(const void* /*frames*/, void* /*object*/) {}
+void __wrap___register_frame_info(const void* /*frames*/, void* /*object*/) {}  // NOLINT(bugprone-reserved-identifier)
 
-void* __wrap___deregister_frame_info(const void* /*frames*/) { return nullptr; }
+void* __wrap___deregister_frame_info(const void* /*frames*/) {  // NOLINT(bugprone-reserved-identifier)
+  return nullptr;
+}
 
 }  // extern "C"
