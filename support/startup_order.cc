@@ -56,7 +56,7 @@ struct Function {
 // address, and the names of its data objects, by address.
 std::vector<Function> read_functions(const char* path, std::vector<std::string>& data_names) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  struct stat st {};
+  struct stat st = {};
   if (fd < 0 || ::fstat(fd, &st) != 0) fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
   const auto size = static_cast<std::size_t>(st.st_size);
   void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
