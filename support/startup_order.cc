@@ -36,7 +36,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -46,15 +45,20 @@ namespace {
   std::exit(1);
 }
 
-struct Function {
+struct Symbol {
   std::uint64_t start;
   std::uint64_t end;
   std::string name;
 };
 
-// The functions of the ELF file `path` that have an address and a size, by
-// address, and the names of its data objects, by address.
-std::vector<Function> read_functions(const char* path, std::vector<std::string>& data_names) {
+// The functions and the data objects of an ELF file that have an address and
+// a size, each by address.
+struct Symbols {
+  std::vector<Symbol> functions;
+  std::vector<Symbol> data;
+};
+
+Symbols read_symbols(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   struct stat st = {};
   if (fd < 0 || ::fstat(fd, &st) != 0) fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
@@ -69,8 +73,7 @@ std::vector<Function> read_functions(const char* path, std::vector<std::string>&
     fail(std::string(path) + " is not a 64-bit ELF file");
   }
   const auto* sections = reinterpret_cast<const Elf64_Shdr*>(bytes + header->e_shoff);
-  std::vector<Function> functions;
-  std::vector<Function> data;
+  Symbols found;
   for (unsigned i = 0; i < header->e_shnum; ++i) {
     if (sections[i].sh_type != SHT_SYMTAB) continue;
     const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes + sections[i].sh_offset);
@@ -79,18 +82,17 @@ std::vector<Function> read_functions(const char* path, std::vector<std::string>&
       const Elf64_Sym& symbol = symbols[k];
       if (symbol.st_size == 0 || symbol.st_name == 0) continue;
       if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC) {
-        functions.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+        found.functions.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
       } else if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT) {
-        data.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
+        found.data.push_back({symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name});
       }
     }
   }
   ::munmap(mapped, size);
-  if (functions.empty()) fail(std::string(path) + " has no symbol table");
-  std::ranges::sort(functions, {}, &Function::start);
-  std::ranges::sort(data, {}, &Function::start);
-  for (Function& object : data) data_names.push_back(std::move(object.name));
-  return functions;
+  if (found.functions.empty()) fail(std::string(path) + " has no symbol table");
+  std::ranges::sort(found.functions, {}, &Symbol::start);
+  std::ranges::sort(found.data, {}, &Symbol::start);
+  return found;
 }
 
 // The address of the instruction that the stopped tracee `pid` runs next.
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: startup_order PROGRAM OUTPUT [LATE_SYMBOLS]\n");
     return 2;
   }
-  std::vector<std::string> data_names;
-  const std::vector<Function> functions = read_functions(argv[1], data_names);
+  const Symbols symbols = read_symbols(argv[1]);
+  const std::vector<Symbol>& functions = symbols.functions;
   std::unordered_set<std::string> late;
   if (argc == 4) {
     std::ifstream names(argv[3]);
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
   // The first stop comes after execve; from there on, one instruction a step.
   std::vector<bool> entered(functions.size());
   std::vector<std::size_t> order;
-  const Function* current = nullptr;
+  const Symbol* current = nullptr;
   for (int status = 0;;) {
     if (::waitpid(pid, &status, 0) != pid) fail(std::string("waitpid: ") + std::strerror(errno));
     if (WIFEXITED(status)) {
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
     const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP ? WSTOPSIG(status) : 0;
     const std::uint64_t pc = next_instruction(pid);
     if (current == nullptr || pc < current->start || pc >= current->end) {
-      const auto after = std::ranges::upper_bound(functions, pc, {}, &Function::start);
+      const auto after = std::ranges::upper_bound(functions, pc, {}, &Symbol::start);
       current = nullptr;
       if (after != functions.begin() && pc < std::prev(after)->end) {
         current = &*std::prev(after);
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
         }
       }
     }
-    // ptrace takes the signal to deliver in its data argument, a pointer.
+    // ptrace takes the signal to deliver in its data argument, as a number.
     if (::ptrace(PTRACE_SINGLESTEP, pid, nullptr, static_cast<long>(signal)) != 0) {
       fail(std::string("ptrace: ") + std::strerror(errno));
     }
@@ -174,8 +176,8 @@ int main(int argc, char** argv) {
   for (const std::size_t index : order) {
     if (written.insert(functions[index].name).second) out << functions[index].name << '\n';
   }
-  for (const std::string& name : data_names) {
-    if (late.count(name) == 0 && written.insert(name).second) out << name << '\n';
+  for (const Symbol& object : symbols.data) {
+    if (late.count(object.name) == 0 && written.insert(object.name).second) out << object.name << '\n';
   }
   out.close();
   if (!out) fail(std::string("cannot write ") + argv[2]);

@@ -21,13 +21,18 @@
 
 namespace {
 
+using tarnova::core::internal::ErrorText;
+
+// Ends the process on a failure of standard output, with `why` in the report.
+[[noreturn]] void stdout_failed(ErrorText why) {
+  tarnova::core::internal::exit_with_failure("failed printing to stdout", why.view());
+}
+
 // Writes one report line to standard output, or ends the process: a line that
 // cannot be written is never skipped.
 void write_stdout_line(std::string_view line) {
   using namespace tarnova::core::internal;
-  if (const int error = write_all(kStdout, line); error != 0) {
-    exit_with_failure("failed printing to stdout", write_failure_text(error).view());
-  }
+  if (const int error = write_all(kStdout, line); error != 0) stdout_failed(write_failure_text(error));
 }
 
 // Closes standard output once the report is written. A file system that takes
@@ -35,8 +40,7 @@ void write_stdout_line(std::string_view line) {
 // failure only here; it is a failed write like any other. Closing a terminal,
 // a pipe or /dev/null cannot fail.
 void close_stdout() {
-  using namespace tarnova::core::internal;
-  if (::close(kStdout) != 0) exit_with_failure("failed printing to stdout", ErrorText::of_errno(errno).view());
+  if (::close(tarnova::core::internal::kStdout) != 0) stdout_failed(ErrorText::of_errno(errno));
 }
 
 }  // namespace

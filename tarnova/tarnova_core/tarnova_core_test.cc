@@ -33,6 +33,13 @@ const char* preload_unavailable() {
   return nullptr;
 }
 
+// The environment that preloads the fault-injecting library `shim` into the
+// interposable program, with `settings` ("NAME=value") telling it what to do.
+std::vector<std::string> preloading(const char* shim, std::vector<std::string> settings) {
+  settings.insert(settings.begin(), std::string("LD_PRELOAD=") + shim);
+  return environment_with(settings);
+}
+
 TEST(TarnovaCore, PrintsTheReportAndSucceeds) {
   const ChildResult run = run_child(kProgram);
   EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
@@ -112,9 +119,9 @@ TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
   for (const std::size_t line : {std::size_t{1}, std::size_t{4}, std::size_t{11}}) {
     SCOPED_TRACE("writes take nothing from line " + std::to_string(line));
     const ChildResult run = run_child(
-        kInterposableProgram, {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_WRITE_SHIM_PATH,
-                                                        "TARNOVA_TEST_WRITE_NOTHING_FROM=" + std::to_string(line)}),
-                               .timeout = std::chrono::seconds(10)});
+        kInterposableProgram,
+        {.env = preloading(TARNOVA_WRITE_SHIM_PATH, {"TARNOVA_TEST_WRITE_NOTHING_FROM=" + std::to_string(line)}),
+         .timeout = std::chrono::seconds(10)});
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, report_prefix(line - 1));
     EXPECT_EQ(run.err, "failed printing to stdout: write accepted no bytes\n");
@@ -168,12 +175,11 @@ TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
 }
 
 // Runs the interposable program with the wall clock made to read or fail as
-// `clock_settings` say (clock_shim.c), from the reading `from_reading` on.
+// `clock_setting` says (clock_shim.c), from the reading `from_reading` on.
 ChildResult run_with_clock(int from_reading, const std::string& clock_setting) {
-  return run_child(
-      kInterposableProgram,
-      {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_CLOCK_SHIM_PATH,
-                                "TARNOVA_TEST_CLOCK_FROM=" + std::to_string(from_reading), clock_setting})});
+  return run_child(kInterposableProgram,
+                   {.env = preloading(TARNOVA_CLOCK_SHIM_PATH,
+                                      {"TARNOVA_TEST_CLOCK_FROM=" + std::to_string(from_reading), clock_setting})});
 }
 
 TEST(TarnovaCore, EndsWithStatus101WhenTheClockCannotBeRead) {
@@ -225,10 +231,9 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
   // Refuse the first allocation of each registry's build: after 2, 3, 4 and 5 lines.
   for (std::size_t lines = 2; lines <= 5; ++lines) {
     SCOPED_TRACE("allocation refused after line " + std::to_string(lines));
-    const ChildResult run =
-        run_child(kInterposableProgram,
-                  {.env = environment_with({std::string("LD_PRELOAD=") + TARNOVA_MALLOC_SHIM_PATH,
-                                            "TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
+    const ChildResult run = run_child(
+        kInterposableProgram, {.env = preloading(TARNOVA_MALLOC_SHIM_PATH,
+                                                 {"TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
     std::smatch refused;
     ASSERT_TRUE(std::regex_search(run.err, refused, std::regex("^malloc shim: refused ([0-9]+) bytes\n"))) << run.err;
     EXPECT_EQ(run.err, refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n");
