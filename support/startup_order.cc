@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/user.h>
 #include <sys/wait.h>
@@ -110,6 +111,32 @@ std::uint64_t next_instruction(pid_t pid) {
 #endif
 }
 
+// Makes the random bits that the stopped tracee `pid` has just drawn (a
+// getrandom system call that it completed with the last step) zero bytes, so
+// that its hash keys, and with them the paths its hash maps take, are the same
+// in every traced run and the order is the same in every build.
+void same_random_bits(pid_t pid) {
+#if defined(__x86_64__)
+  user_regs_struct regs{};
+  iovec io{&regs, sizeof regs};
+  if (::ptrace(PTRACE_GETREGSET, pid, NT_PRSTATUS, &io) != 0) fail(std::string("ptrace: ") + std::strerror(errno));
+  // After a completed system call, orig_rax holds its number and rax its result.
+  if (regs.orig_rax != SYS_getrandom || static_cast<long>(regs.rax) <= 0) return;
+  for (unsigned long long offset = 0; offset < regs.rax; offset += sizeof(long)) {
+    // A whole word at a time, its bytes past the drawn ones kept as they were.
+    errno = 0;
+    long word = ::ptrace(PTRACE_PEEKDATA, pid, regs.rdi + offset, nullptr);
+    if (errno != 0) fail(std::string("ptrace: ") + std::strerror(errno));
+    const unsigned long long drawn = std::min<unsigned long long>(sizeof(long), regs.rax - offset);
+    std::memset(&word, 0, drawn);
+    if (::ptrace(PTRACE_POKEDATA, pid, regs.rdi + offset, word) != 0)
+      fail(std::string("ptrace: ") + std::strerror(errno));
+  }
+#else
+  (void)pid;  // elsewhere the traced run draws its own bits
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +178,7 @@ int main(int argc, char** argv) {
     if (WIFSIGNALED(status)) fail(std::string(argv[1]) + " was killed by signal " + std::to_string(WTERMSIG(status)));
     // A signal other than the step's own trap goes on to the program.
     const int signal = WIFSTOPPED(status) && WSTOPSIG(status) != SIGTRAP ? WSTOPSIG(status) : 0;
+    same_random_bits(pid);
     const std::uint64_t pc = next_instruction(pid);
     if (current == nullptr || pc < current->start || pc >= current->end) {
       const auto after = std::ranges::upper_bound(functions, pc, {}, &Symbol::start);
