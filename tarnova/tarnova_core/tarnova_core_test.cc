@@ -118,15 +118,46 @@ TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
   if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
   for (const std::size_t line : {std::size_t{1}, std::size_t{4}, std::size_t{11}}) {
     SCOPED_TRACE("writes take nothing from line " + std::to_string(line));
-    const ChildResult run = run_child(
-        kInterposableProgram,
-        {.env = preloading(TARNOVA_WRITE_SHIM_PATH, {"TARNOVA_TEST_WRITE_NOTHING_FROM=" + std::to_string(line)}),
-         .timeout = std::chrono::seconds(10)});
+    const ChildResult run =
+        run_child(kInterposableProgram,
+                  {.env = preloading(TARNOVA_WRITE_SHIM_PATH, {"TARNOVA_TEST_WRITE_FAIL_FROM=" + std::to_string(line)}),
+                   .timeout = std::chrono::seconds(10)});
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, report_prefix(line - 1));
     EXPECT_EQ(run.err, "failed printing to stdout: write accepted no bytes\n");
     EXPECT_EQ(run.exit_status, 101);
   }
+}
+
+// EAGAIN from a descriptor that no wait can make writable (a blocking one, or a
+// regular file, which is always ready) is a failed write. A network or FUSE
+// file system can answer so; waiting for it would never end.
+TEST(TarnovaCore, EndsWithStatus101OnEagainThatNoWaitCanEnd) {
+  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that makes write fail";
+  for (const auto target : {StdoutTarget::kCapture, StdoutTarget::kCaptureNonBlocking}) {
+    SCOPED_TRACE(target == StdoutTarget::kCapture ? "blocking file" : "non-blocking file");
+    const ChildResult run =
+        run_child(kProgram, {.stdout_target = target,
+                             .failing_syscall = SyscallFault{.number = SYS_write, .error = EAGAIN, .only_for_fd = 1},
+                             .timeout = std::chrono::seconds(5)});
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "failed printing to stdout: Resource temporarily unavailable\n");
+    EXPECT_EQ(run.exit_status, 101);
+  }
+}
+
+TEST(TarnovaCore, KeepsTheLinesWrittenBeforeAnEagainThatNoWaitCanEnd) {
+  if (const char* why = preload_unavailable()) GTEST_SKIP() << why;
+  const ChildResult run = run_child(
+      kInterposableProgram,
+      {.env = preloading(TARNOVA_WRITE_SHIM_PATH,
+                         {"TARNOVA_TEST_WRITE_FAIL_FROM=4", "TARNOVA_TEST_WRITE_ERROR=" + std::to_string(EAGAIN)}),
+       .timeout = std::chrono::seconds(5)});
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.out, report_prefix(3));
+  EXPECT_EQ(run.err, "failed printing to stdout: Resource temporarily unavailable\n");
+  EXPECT_EQ(run.exit_status, 101);
 }
 
 TEST(TarnovaCore, ReportsAWriteErrorThatAppearsOnlyWhenStdoutIsClosed) {
@@ -151,12 +182,27 @@ TEST(TarnovaCore, WaitsForAFullNonBlockingStdout) {
   EXPECT_EQ(drained.exit_status, 0);
 
   // A reader that never comes back keeps the program waiting, as a blocking
-  // pipe would, rather than making it fail.
+  // pipe would, rather than making it fail; asleep, not spinning.
   const ChildResult stalled = run_child(
       kProgram, {.stdout_target = StdoutTarget::kFullNonBlockingPipeNeverDrained, .timeout = std::chrono::seconds(1)});
   EXPECT_TRUE(stalled.timed_out);
   EXPECT_EQ(stalled.err, "");
   EXPECT_EQ(stalled.signal, SIGKILL);
+  // A spin costs half a second or more of the second; start-up, under an
+  // emulator or a sanitizer too, a few hundredths.
+  EXPECT_LT(stalled.cpu_time, std::chrono::milliseconds(kEmulated ? 250 : 50));
+}
+
+TEST(TarnovaCore, WaitsForAFullNonBlockingStdoutWithoutAnyDescriptorToSpare) {
+  if (!TARNOVA_CORE_STATIC || kEmulated) {
+    GTEST_SKIP() << "for the static program run natively: a dynamic loader or an emulator needs descriptors to start";
+  }
+  // poll counts its descriptors against this limit; the wait must not.
+  const ChildResult run =
+      run_child(kProgram, {.stdout_target = StdoutTarget::kFullNonBlockingPipe, .limits = {{RLIMIT_NOFILE, 0}}});
+  EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
 }
 
 TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {

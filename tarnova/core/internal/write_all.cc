@@ -1,6 +1,9 @@
 #include "tarnova/core/internal/write_all.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/select.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,14 +12,38 @@ namespace tarnova::core::internal {
 
 namespace {
 
-// Blocks until `fd` can take bytes or has an error that the next write reports.
-// Returns 0, or the errno of a failed poll.
+// Whether a write to `fd` that failed with EAGAIN can be waited for: `fd` is in
+// non-blocking mode and is a pipe, a socket or a terminal, whose readiness the
+// kernel tracks. A blocking descriptor that answers EAGAIN (as a network or
+// FUSE file system can) or a regular file, which is always "ready", would
+// answer the same again after any wait.
+bool can_wait_for(int fd) noexcept {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_NONBLOCK) == 0) return false;
+  struct stat status = {};
+  if (::fstat(fd, &status) != 0) return false;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || (S_ISCHR(status.st_mode) && ::isatty(fd) == 1);
+}
+
+// Sleeps until `fd` can take bytes or has an error that the next write reports.
+// Returns 0, or the errno of a failed wait. select, unlike poll, is not bounded
+// by RLIMIT_NOFILE, which may even be 0; poll serves descriptors past select's
+// reach, which a process can only hold under a larger limit.
 int wait_until_writable(int fd) noexcept {
-  pollfd writable{.fd = fd, .events = POLLOUT, .revents = 0};
-  while (::poll(&writable, 1, -1) < 0) {
+  for (;;) {
+    int ready = 0;
+    if (fd < FD_SETSIZE) {
+      fd_set writable;
+      FD_ZERO(&writable);
+      FD_SET(fd, &writable);
+      ready = ::select(fd + 1, nullptr, &writable, nullptr, nullptr);
+    } else {
+      pollfd writable{.fd = fd, .events = POLLOUT, .revents = 0};
+      ready = ::poll(&writable, 1, -1);
+    }
+    if (ready >= 0) return 0;
     if (errno != EINTR) return errno;
   }
-  return 0;
 }
 
 }  // namespace
@@ -26,11 +53,12 @@ int write_all(int fd, std::string_view bytes) noexcept {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        if (const int error = wait_until_writable(fd); error != 0) return error;
+      const int error = errno;
+      if ((error == EAGAIN || error == EWOULDBLOCK) && can_wait_for(fd)) {
+        if (const int failed = wait_until_writable(fd); failed != 0) return failed;
         continue;
       }
-      return errno;
+      return error;
     }
     if (written == 0) return kWriteAcceptedNothing;
     bytes.remove_prefix(static_cast<std::size_t>(written));

@@ -16,11 +16,13 @@ inline constexpr int kStderr = 2;
 inline constexpr int kWriteAcceptedNothing = -1;
 
 // Writes every byte of `bytes` to the file descriptor `fd`, in order. A partial
-// write goes on with the rest, a write interrupted by a signal is repeated, and
-// a non-blocking `fd` that cannot take bytes now (EAGAIN) is waited for until it
-// can, as a blocking one would block; none of these counts as a failure. Returns 0 once all bytes are written;
-// otherwise the errno of the first write that failed, or kWriteAcceptedNothing
-// for a write that took no bytes. The bytes before the failure stay written.
+// write goes on with the rest and a write interrupted by a signal is repeated.
+// A write that fails with EAGAIN is waited for, asleep, as a blocking one would
+// block, only where the wait can end: `fd` is non-blocking and a pipe, a socket
+// or a terminal. Elsewhere (a blocking descriptor, a regular file) EAGAIN is a
+// failure like any other. Returns 0 once all bytes are written; otherwise the
+// errno of the first write or wait that failed, or kWriteAcceptedNothing for a
+// write that took no bytes. The bytes before the failure stay written.
 // Allocates nothing. Writing nothing succeeds without a system call.
 int write_all(int fd, std::string_view bytes) noexcept;
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,10 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
     case StdoutTarget::kCapture:
       out_fd = ::memfd_create("stdout", MFD_CLOEXEC);
       break;
+    case StdoutTarget::kCaptureNonBlocking:
+      out_fd = ::memfd_create("stdout", MFD_CLOEXEC);
+      if (out_fd >= 0 && ::fcntl(out_fd, F_SETFL, O_NONBLOCK) != 0) fail("fcntl");
+      break;
     case StdoutTarget::kClosedReader:
       if (::pipe2(out_pipe, O_CLOEXEC) != 0) fail("pipe2");
       ::close(out_pipe[0]);
@@ -213,9 +218,14 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   }
   ::close(err_pipe[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) fail("waitpid");
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) fail("wait4");
   }
+  const auto microseconds = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  result.cpu_time = microseconds(usage.ru_utime) + microseconds(usage.ru_stime);
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (options.stdout_target == StdoutTarget::kFullNonBlockingPipeNeverDrained) {
@@ -226,7 +236,7 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   if (reader.joinable()) reader.join();
   if (out_pipe[0] >= 0) ::close(out_pipe[0]);
   if (piped.size() >= filler_bytes) result.out = piped.substr(filler_bytes);
-  if (options.stdout_target == StdoutTarget::kCapture) {
+  if (options.stdout_target == StdoutTarget::kCapture || options.stdout_target == StdoutTarget::kCaptureNonBlocking) {
     if (::lseek(out_fd, 0, SEEK_SET) != 0) fail("lseek");
     result.out = read_to_end(out_fd);
   }

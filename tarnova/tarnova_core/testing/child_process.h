@@ -15,7 +15,10 @@ namespace tarnova::tarnova_core::testing {
 
 // Where the child's standard output goes.
 enum class StdoutTarget : std::uint8_t {
-  kCapture,       // a fresh in-memory file, read back afterwards
+  kCapture,  // a fresh in-memory file, read back afterwards
+  // The same in-memory file with O_NONBLOCK set: a regular file, which is
+  // always ready, whatever its mode.
+  kCaptureNonBlocking,
   kClosedReader,  // a pipe whose reading end is closed before the child starts
   kDevFull,       // /dev/full: every write fails with ENOSPC
   kClosed,        // no file descriptor 1 at all
@@ -45,11 +48,12 @@ struct ChildOptions {
 };
 
 struct ChildResult {
-  std::optional<int> exit_status;  // set when the child exited
-  std::optional<int> signal;       // set when a signal ended it
-  bool timed_out = false;          // the child outlived options.timeout and was killed
-  std::string out;                 // what standard output kept (kCapture and the pipes)
-  std::string err;                 // everything written to standard error
+  std::optional<int> exit_status;         // set when the child exited
+  std::optional<int> signal;              // set when a signal ended it
+  bool timed_out = false;                 // the child outlived options.timeout and was killed
+  std::string out;                        // what standard output kept (kCapture and the pipes)
+  std::string err;                        // everything written to standard error
+  std::chrono::microseconds cpu_time{0};  // user plus system time the child used
 };
 
 // Runs `program` (under the build's emulator when it is cross-built) to
