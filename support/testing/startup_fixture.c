@@ -1,0 +1,27 @@
+// A program for startup_order's test. Run without arguments, it enters
+// fixture_first, then fixture_second, then one variant of fixture_variant,
+// whose resolver could pick either; it never enters fixture_unreached, which
+// only a pointer that the run reads names. Built with FIXTURE_FAILS, it exits with status 3.
+#include <stdlib.h>
+
+__attribute__((noinline)) int fixture_second(int x) { return x * 3; }
+__attribute__((noinline)) int fixture_first(int x) { return fixture_second(x) + 1; }
+__attribute__((noinline)) int fixture_unreached(int x) { return x - 7; }
+int (*volatile fixture_pointer)(int) = fixture_unreached;
+
+static int fixture_variant_plain(int x) { return x + 1; }
+static int fixture_variant_wide(int x) { return x + 2; }
+static volatile int fixture_wide_wanted;
+static int (*resolve_fixture_variant(void))(int) {
+  return fixture_wide_wanted ? fixture_variant_wide : fixture_variant_plain;
+}
+int fixture_variant(int x) __attribute__((ifunc("resolve_fixture_variant")));
+
+int main(void) {
+#ifdef FIXTURE_FAILS
+  return 3;
+#else
+  if (fixture_pointer == NULL) return EXIT_FAILURE;  // read, never called
+  return fixture_first(1) + fixture_variant(1) == 6 ? EXIT_SUCCESS : EXIT_FAILURE;
+#endif
+}
