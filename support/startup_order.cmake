@@ -34,7 +34,7 @@ function(tarnova_startup_order target)
   set(models ${tarnova_startup_models_${CMAKE_SYSTEM_PROCESSOR}})
   if(NOT TARNOVA_LLD OR NOT emulator OR NOT models)
     message(STATUS "${target} is linked without its start-up order, which needs ld.lld and qemu-user on x86-64 or "
-                   "aarch64: its start-up maps about a third more memory")
+                   "aarch64: start-up then maps some three times the memory")
     return()
   endif()
 
