@@ -1,13 +1,13 @@
 // startup_order: writes the symbol ordering file with which the linker places
 // side by side what a statically linked program touches when it starts.
 //
-//   startup_order PROGRAM OUTPUT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]
+//   startup_order PROGRAM MAP ORDER SCRIPT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]
 //
 // PROGRAM runs under the user-mode EMULATOR (qemu) once per processor MODEL
 // with an empty environment and, where NAME=VALUE entries are given, once more
 // with them as its environment (the C library's tunables, say, whose parsing
 // start-up then runs). The emulator logs where each block it executes starts.
-// OUTPUT then lists, one name a line:
+// ORDER then lists, one name a line:
 // - the functions that the runs entered, in the order they first entered them;
 // - every variant that the C library's ifunc resolvers can pick for those of
 //   them that are variants, read from the program's IRELATIVE relocations and
@@ -18,11 +18,15 @@
 //   may run where the emulated runs did not (a kernel with a vDSO, a processor
 //   of another make);
 // - the data objects.
+// SCRIPT, a linker script, puts first the plain read-only data (.rodata) of
+// the object files that hold those functions, as MAP (lld's link map of
+// PROGRAM) names them: what start-up reads there has no name to order by
+// (switch tables, constants).
 // Every name comes from the program's own symbol table, so the list matches
 // the binary in hand. It depends on the program, the emulator and the models
 // alone: never on the processor or the environment of the machine that builds.
 //
-// Exits 0 once OUTPUT is written; 1, with a message on standard error, when the
+// Exits 0 once ORDER and SCRIPT are written; 1, with a message on standard error, when the
 // program cannot be read or run, or its runs enter none of its functions.
 
 #include <elf.h>
@@ -42,6 +46,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -398,26 +403,74 @@ std::vector<const Symbol*> variants_of(const Program& program, const std::unorde
   return variants;
 }
 
+// The object files, as linker script patterns ("*libc.a:dl-support.o",
+// "*main.cc.o"), that hold the `functions`, in their order, from lld's map:
+// "VMA LMA SIZE ALIGN FILE:(SECTION)" lines.
+std::vector<std::string> objects_of(const char* map_path, const std::vector<const Symbol*>& functions) {
+  struct Piece {
+    std::uint64_t start;
+    std::uint64_t end;
+    std::string object;
+  };
+  std::vector<Piece> pieces;
+  std::ifstream map(map_path);
+  if (!map) fail(std::string("cannot read ") + map_path);
+  for (std::string line; std::getline(map, line);) {
+    const std::size_t section = line.find(":(.text");
+    if (section == std::string::npos) continue;
+    std::istringstream fields(line.substr(0, section));
+    std::uint64_t start = 0;
+    std::uint64_t load = 0;
+    std::uint64_t size = 0;
+    std::uint64_t align = 0;
+    std::string file;
+    if (!(fields >> std::hex >> start >> load >> size >> align >> file)) continue;
+    // "/usr/lib/.../libc.a(dl-support.o)" becomes "*libc.a:dl-support.o".
+    const std::size_t member = file.find('(');
+    const std::size_t slash = file.rfind('/', member);
+    std::string object(1, '*');
+    object.append(file, slash == std::string::npos ? 0 : slash + 1);
+    if (member != std::string::npos && object.back() == ')') {
+      object[object.find('(')] = ':';
+      object.pop_back();
+    }
+    pieces.push_back({start, start + size, std::move(object)});
+  }
+  if (pieces.empty()) fail(std::string(map_path) + " names no code");
+  std::ranges::sort(pieces, {}, &Piece::start);
+  std::vector<std::string> objects;
+  std::unordered_set<std::string> listed;
+  for (const Symbol* function : functions) {
+    const auto after = std::ranges::upper_bound(pieces, function->start, {}, &Piece::start);
+    if (after == pieces.begin() || function->start >= std::prev(after)->end) continue;
+    if (listed.insert(std::prev(after)->object).second) objects.push_back(std::prev(after)->object);
+  }
+  return objects;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr, "usage: startup_order PROGRAM OUTPUT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n");
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: startup_order PROGRAM MAP ORDER SCRIPT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n");
     return 2;
   }
   const char* program_path = argv[1];
-  const std::string output = argv[2];
+  const char* map_path = argv[2];
+  const std::string output = argv[3];
+  const std::string script = argv[4];
+  const char* emulator = argv[5];
   const Program program = read_program(program_path);
 
   std::vector<std::vector<char*>> environments = {{nullptr}};
-  if (argc > 5) {
-    environments.emplace_back(argv + 5, argv + argc);
+  if (argc > 7) {
+    environments.emplace_back(argv + 7, argv + argc);
     environments.back().push_back(nullptr);
   }
   std::vector<std::uint64_t> blocks;
-  for (const std::string& model : split(argv[4], ',')) {
+  for (const std::string& model : split(argv[6], ',')) {
     for (const auto& env : environments) {
-      const auto run = trace(argv[3], model, program_path, env, output + ".trace");
+      const auto run = trace(emulator, model, program_path, env, output + ".trace");
       blocks.insert(blocks.end(), run.begin(), run.end());
     }
   }
@@ -432,18 +485,30 @@ int main(int argc, char** argv) {
   std::unordered_set<std::uint64_t> placed;
   for (const Symbol* variant : variants) placed.insert(variant->start);
   std::unordered_set<std::string_view> written;
+  std::vector<const Symbol*> ordered;
   const auto write = [&](const Symbol& symbol) {
     if (written.insert(symbol.name).second) out << symbol.name << '\n';
   };
+  const auto write_function = [&](const Symbol& function) {
+    ordered.push_back(&function);
+    write(function);
+  };
   for (const Symbol* function : entered) {
-    if (!placed.contains(function->start)) write(*function);
+    if (!placed.contains(function->start)) write_function(*function);
   }
-  for (const Symbol* variant : variants) write(*variant);
+  for (const Symbol* variant : variants) write_function(*variant);
   for (const Symbol* callee : callees) {
-    if (!placed.contains(callee->start)) write(*callee);
+    if (!placed.contains(callee->start)) write_function(*callee);
   }
   for (const Symbol& object : program.data) write(object);
   out.close();
   if (!out) fail("cannot write " + output);
+
+  std::ofstream rules(script, std::ios::trunc);
+  rules << "SECTIONS {\n  .rodata.startup : {\n";
+  for (const std::string& object : objects_of(map_path, ordered)) rules << "    " << object << "(.rodata)\n";
+  rules << "  }\n} INSERT BEFORE .rodata;\n";
+  rules.close();
+  if (!rules) fail("cannot write " + script);
   return 0;
 }

@@ -2,8 +2,9 @@
 # faults, so lld places what one run touches side by side: startup_order.cc
 # runs a twin of the program under user-mode emulation, as fixed processor
 # models, and lists what it entered, every ifunc variant that the C library
-# may pick instead and what those functions call, then the data; the Unicode
-# library's tables go last (unicode_tables_last.ld). The list is made from the binary in hand, so
+# may pick instead and what those functions call, then the data; the plain
+# read-only data of the object files whose code start-up runs go first, and
+# the Unicode library's tables last (unicode_tables_last.ld). The list is made from the binary in hand, so
 # it never goes stale, and from the emulated run only, so it is the same on
 # every machine that builds: the builder's processor, environment and random
 # bits play no part, and no ptrace is needed.
@@ -51,34 +52,36 @@ function(tarnova_startup_order target)
   tarnova_program(${traced})
   tarnova_static_program(${traced})
   target_sources(${traced} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fixed_random.c)
-  target_link_options(${traced} PRIVATE ${lld_options} LINKER:--wrap=getrandom)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${traced}.map)
+  target_link_options(${traced} PRIVATE ${lld_options} LINKER:--wrap=getrandom LINKER:-Map,${map})
 
   add_executable(tarnova_startup_order ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order.cc)
   target_compile_features(tarnova_startup_order PRIVATE cxx_std_20)
   tarnova_harden(tarnova_startup_order)
 
   set(order ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.txt)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
   add_custom_command(
-    OUTPUT ${order}
-    COMMAND tarnova_startup_order $<TARGET_FILE:${traced}> ${order} ${emulator} ${models}
+    OUTPUT ${order} ${script}
+    COMMAND tarnova_startup_order $<TARGET_FILE:${traced}> ${map} ${order} ${script} ${emulator} ${models}
             ${tarnova_startup_environment}
     DEPENDS ${traced} tarnova_startup_order
     COMMENT "Tracing ${target}'s start-up under emulation")
   add_custom_target(${target}_startup_order DEPENDS ${order})
   add_dependencies(${target} ${target}_startup_order)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order}
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script}
                                                  ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unicode_tables_last.ld)
   # The list comes from the twin, so it cannot name what the program lacks but
   # for the twin's own wrapper; lld's warnings about it, and about the
   # discarded namesakes of local symbols, say nothing.
-  target_link_options(${target} PRIVATE ${lld_options} LINKER:--symbol-ordering-file=${order}
+  target_link_options(${target} PRIVATE ${lld_options} LINKER:-T,${script} LINKER:--symbol-ordering-file=${order}
                       LINKER:--no-warn-symbol-ordering)
 
   if(TARNOVA_BUILD_TESTING)
     # The tool's own test, on a small static program (testing/).
     foreach(fixture tarnova_startup_fixture tarnova_startup_failing_fixture)
       add_executable(${fixture} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testing/startup_fixture.c)
-      target_link_options(${fixture} PRIVATE -static)
+      target_link_options(${fixture} PRIVATE -static ${lld_options} LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
       tarnova_harden(${fixture})
     endforeach()
     target_compile_definitions(tarnova_startup_failing_fixture PRIVATE FIXTURE_FAILS)
