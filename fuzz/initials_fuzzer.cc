@@ -2,7 +2,7 @@
 // sanitizers' own checks:
 // - the result is well-formed UTF-8;
 // - the result is empty exactly when the input holds no word;
-// - the result equals the library's mapping of the joined initials.
+// - the result equals ICU's upper-case mapping of the joined initials.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string initials = tarnova::types::derive_initials(name);
   check(tarnova::testing::is_well_formed_utf8(initials), "the result is well-formed UTF-8");
   check(initials.empty() == !tarnova::testing::has_word(name), "the result is empty exactly when there is no word");
-  check(initials == tarnova::testing::reference_initials(name), "the result equals the library's mapping");
+  check(initials == tarnova::testing::reference_initials(name), "the result equals ICU's mapping");
   return 0;
 }
