@@ -65,8 +65,15 @@ if [[ -n ${TARNOVA_PKG_CONFIG_LIBDIR:-} ]]; then
 else
   export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 fi
-# shellcheck disable=SC2046  # the flags are words
-"$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" \
-  $(pkg-config --cflags --libs --static tarnova)
-check_consumer "$scratch/pc-consumer" pkg-config
+# The default query (what most build systems ask) links, as does --static, and
+# the paths come out plain, with no "." or ".." in them.
+for query in "--cflags --libs" "--cflags --libs --static"; do
+  read -ra options <<<"$query"
+  flags=$(pkg-config "${options[@]}" tarnova)
+  [[ $flags/ != *"/./"* && $flags/ != *"/../"* ]] || { echo "pkg-config $query tarnova: paths not normalised: $flags"; exit 1; }
+  # shellcheck disable=SC2086  # the flags are words
+  "$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" $flags ||
+    { echo "pkg-config $query tarnova does not link: $flags"; exit 1; }
+  check_consumer "$scratch/pc-consumer" "pkg-config $query"
+done
 echo "installed library works through CMake and pkg-config: $want"
