@@ -28,8 +28,10 @@ unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
   -e '^lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]{38}\.debug$' \
   -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \
   -e '^include/tarnova/.+\.h$' \
-  -e '^share/doc/(tarnova-core|libtarnova-dev|tarnova-core-dbgsym)/(copyright|changelog\.gz)$' || true)
+  -e '^share/doc/(tarnova-core|libtarnova-dev)/(copyright|changelog\.gz)$' || true)
 [[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
+[[ $(readlink "$prefix/share/doc/tarnova-core-dbgsym") == tarnova-core ]] ||
+  { echo "share/doc/tarnova-core-dbgsym is not a link to tarnova-core"; exit 1; }
 "${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 
