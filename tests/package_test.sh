@@ -110,7 +110,7 @@ holds_text() {  # FILE TEXT_FILE: TEXT_FILE's lines appear in FILE in a row
   local start lines
   lines=$(wc -l <"$2")
   for start in $(grep -nxF -- "$(head -1 "$2")" "$1" | cut -d: -f1); do
-    tail -n "+$start" "$1" | head -n "$lines" | cmp -s - "$2" && return
+    sed -n "$start,$((start + lines - 1))p" "$1" | cmp -s - "$2" && return
   done
   return 1
 }
