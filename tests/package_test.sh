@@ -132,7 +132,7 @@ done
 installed=$(dpkg-query --show --showformat='${source:Package} (= ${source:Version})\n' | sort -u)
 while read -r entry; do
   grep -qxF -- "$entry" <<<"$installed" || { echo "Static-Built-Using names $entry, not installed here"; exit 1; }
-done < <(sed 's/, /\n/g' <<<"$static_built_using")
+done <<<"${static_built_using//, /$'\n'}"
 for library in $(grep -o 'libicu[0-9]\+' "$copyright" | sort -u); do
   dpkg-query --show "$library" >/dev/null 2>&1 || { echo "the copyright names $library, not on this system"; exit 1; }
 done

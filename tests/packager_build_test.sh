@@ -17,8 +17,10 @@ arch=$(dpkg --print-architecture)
 build=$scratch/build
 
 cppflags="$(dpkg-buildflags --get CPPFLAGS | sed 's/-D_FORTIFY_SOURCE=[0-9]//') -D_FORTIFY_SOURCE=3"
-export CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags" CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
-export LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CFLAGS CXXFLAGS LDFLAGS
 cmake -S "$source" -B "$build" -G "Unix Makefiles" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_VERBOSE_MAKEFILE=ON \
   -DCMAKE_BUILD_TYPE=None "-DCMAKE_INSTALL_LIBDIR=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" \
   >"$scratch/configure.log" || { cat "$scratch/configure.log"; exit 1; }
