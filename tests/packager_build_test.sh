@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds as a Debian packager does with debhelper: its cmake configure (build
-# type None, Makefiles that print every command, no option of the project's),
-# the flags of dpkg-buildflags exported with CPPFLAGS folded into the compiler
-# flags, and everything a default build makes, tests included (dh_auto_test
-# runs them). _FORTIFY_SOURCE=3 is asked for. The distribution's flags win
+# Builds as a Debian packager does with debhelper: the distribution's default
+# compilers, its cmake configure (build type None, Makefiles that print every
+# command, no option of the project's), the flags of dpkg-buildflags exported
+# with CPPFLAGS folded into the compiler flags, and everything a default build
+# makes, tests included (dh_auto_test runs them). _FORTIFY_SOURCE=3 is asked
+# for. The distribution's flags win
 # over the project's defaults, warnings stay warnings, blhc --buildd finds
 # nothing to report in the build log, and the program prints the exact report.
 #   packager_build_test.sh SOURCE_DIR REPORT_SHA256
@@ -16,6 +17,8 @@ trap 'rm -rf "$scratch"' EXIT
 arch=$(dpkg --print-architecture)
 build=$scratch/build
 
+# blhc reads the command lines of GCC, Debian's compiler, and of no other.
+unset CC CXX
 cppflags="$(dpkg-buildflags --get CPPFLAGS | sed 's/-D_FORTIFY_SOURCE=[0-9]//') -D_FORTIFY_SOURCE=3"
 CFLAGS="$(dpkg-buildflags --get CFLAGS) $cppflags"
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags"
@@ -31,7 +34,9 @@ make -C "$build" -j"$(nproc)" >>"$log" 2>&1 || { tail -40 "$log"; exit 1; }
 
 # Each compile: fortification at the level asked for and no other, one stack
 # protector, and warnings that are not errors.
-compiles=$(awk -v cc="$CC " -v cxx="$CXX " '(index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
+cc=$(sed -n 's/^CMAKE_C_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+compiles=$(awk -v cc="$cc " -v cxx="$cxx " '(index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
 [[ -n $compiles ]] || { echo "no compile commands in the build log"; exit 1; }
 while read -r command; do
   fortify=$(grep -o -- '-D_FORTIFY_SOURCE=[0-9]*' <<<"$command" | sort -u)
