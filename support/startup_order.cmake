@@ -57,7 +57,6 @@ function(tarnova_startup_order target)
 
   add_executable(tarnova_startup_order ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order.cc)
   target_compile_features(tarnova_startup_order PRIVATE cxx_std_20)
-  tarnova_harden(tarnova_startup_order)
 
   set(order ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.txt)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
@@ -82,7 +81,6 @@ function(tarnova_startup_order target)
     foreach(fixture tarnova_startup_fixture tarnova_startup_failing_fixture)
       add_executable(${fixture} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testing/startup_fixture.c)
       target_link_options(${fixture} PRIVATE -static ${lld_options} LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
-      tarnova_harden(${fixture})
     endforeach()
     target_compile_definitions(tarnova_startup_failing_fixture PRIVATE FIXTURE_FAILS)
     add_test(NAME startup_order

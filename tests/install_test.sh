@@ -28,8 +28,10 @@ unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
   -e '^lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]{38}\.debug$' \
   -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \
   -e '^include/tarnova/.+\.h$' \
-  -e '^share/doc/(tarnova-core|libtarnova-dev|tarnova-core-dbgsym)/(copyright|changelog\.gz)$' || true)
+  -e '^share/doc/(tarnova-core|libtarnova-dev)/(copyright|changelog\.gz)$' || true)
 [[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
+[[ $(readlink "$prefix/share/doc/tarnova-core-dbgsym") == tarnova-core ]] ||
+  { echo "share/doc/tarnova-core-dbgsym is not a link to tarnova-core"; exit 1; }
 "${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 
@@ -65,8 +67,15 @@ if [[ -n ${TARNOVA_PKG_CONFIG_LIBDIR:-} ]]; then
 else
   export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 fi
-# shellcheck disable=SC2046  # the flags are words
-"$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" \
-  $(pkg-config --cflags --libs --static tarnova)
-check_consumer "$scratch/pc-consumer" pkg-config
+# The default query (what most build systems ask) links, as does --static, and
+# the paths come out plain, with no "." or ".." in them.
+for query in "--cflags --libs" "--cflags --libs --static"; do
+  read -ra options <<<"$query"
+  flags=$(pkg-config "${options[@]}" tarnova)
+  [[ $flags/ != *"/./"* && $flags/ != *"/../"* ]] || { echo "pkg-config $query tarnova: paths not normalised: $flags"; exit 1; }
+  # shellcheck disable=SC2086  # the flags are words
+  "$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" $flags ||
+    { echo "pkg-config $query tarnova does not link: $flags"; exit 1; }
+  check_consumer "$scratch/pc-consumer" "pkg-config $query"
+done
 echo "installed library works through CMake and pkg-config: $want"

@@ -69,9 +69,9 @@ expect_contents "$dev" "./usr/$libdir/libtarnova.a" ./usr/include/tarnova/types/
   ./usr/share/doc/libtarnova-dev/copyright ./usr/share/doc/libtarnova-dev/changelog.gz
 ! grep -q '^\./usr/bin/' "$scratch/contents" || { echo "libtarnova-dev holds the program"; exit 1; }
 
-# lintian: no error, no warning.
-lintian --allow-root "$core" "$dev" "$dbg" > "$scratch/lintian" 2>&1 || true
-if grep -E '^(E|W):' "$scratch/lintian"; then exit 1; fi
+# lintian, pedantic tags included: no error, no warning, no pedantic tag.
+lintian --allow-root --pedantic "$core" "$dev" "$dbg" > "$scratch/lintian" 2>&1 || true
+if grep -E '^(E|W|P):' "$scratch/lintian"; then exit 1; fi
 
 # The packaged program: the exact report, stripped, its debug information in
 # the debug package under its build ID. (grep reads to the end: with pipefail,
@@ -85,6 +85,57 @@ debug_file=$scratch/root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.d
 [[ -f $debug_file ]] || { echo "no debug information for build ID $build_id"; exit 1; }
 "$readelf" --sections "$debug_file" | grep '\.debug_info ' >/dev/null || { echo "$debug_file holds no debug information"; exit 1; }
 "$readelf" --syms "$debug_file" | grep -E ' main$' >/dev/null || { echo "$debug_file names no main"; exit 1; }
+# As debhelper makes a debug package: its build IDs in the control file.
+expect_field "$dbg" Build-Ids "$build_id"
+expect_field "$dbg" Auto-Built-Package debug-symbols
+
+# What the program holds of other packages, found here from the archives that
+# the compiler and the build link: each archive's package is declared in
+# Static-Built-Using by its source at the version installed here (the C
+# library's in Built-Using too), and its copyright text is in tarnova-core's
+# copyright word for word. Nothing else is declared, and no ICU library but
+# this system's is named.
+owner() {  # ARCHIVE: the installed package that holds it
+  local path
+  for path in "$(realpath -s "$1")" "$(realpath "$1")"; do
+    dpkg-query --search "$path" 2>/dev/null | grep -v '^diversion' | sed 's/: .*//; s/,.*//' && return
+  done
+  echo "no package holds $1"
+  return 1
+}
+source_of() {  # PACKAGE
+  dpkg-query --show --showformat='${source:Package} (= ${source:Version})' "$1"
+}
+holds_text() {  # FILE TEXT_FILE: TEXT_FILE's lines appear in FILE in a row
+  local start lines
+  lines=$(wc -l <"$2")
+  for start in $(grep -nxF -- "$(head -1 "$2")" "$1" | cut -d: -f1); do
+    sed -n "$start,$((start + lines - 1))p" "$1" | cmp -s - "$2" && return
+  done
+  return 1
+}
+copyright=$scratch/root/usr/share/doc/tarnova-core/copyright
+static_built_using=$(dpkg-deb --field "$core" Static-Built-Using)
+built_using=$(dpkg-deb --field "$core" Built-Using)
+icu_archive=$(sed -n 's/^TARNOVA_ICU_UC_ARCHIVE:FILEPATH=//p' "$build/CMakeCache.txt")
+cxx=${CXX:-c++}
+for archive in "$("$cxx" -print-file-name=libc.a)" "$("$cxx" -print-file-name=libstdc++.a)" "$icu_archive"; do
+  package=$(owner "$archive")
+  declared=$(source_of "$package")
+  [[ ", $static_built_using, " == *", $declared, "* ]] ||
+    { echo "Static-Built-Using '$static_built_using' lacks $declared ($archive)"; exit 1; }
+  sed -e 's/^[[:space:]]*$/./' -e 's/^/ /' "/usr/share/doc/${package%%:*}/copyright" >"$scratch/licence"
+  holds_text "$copyright" "$scratch/licence" || { echo "tarnova-core's copyright lacks that of $package"; exit 1; }
+done
+[[ $built_using == "$(source_of "$(owner "$("$cxx" -print-file-name=libc.a)")")" ]] ||
+  { echo "Built-Using is '$built_using', not the C library's source"; exit 1; }
+installed=$(dpkg-query --show --showformat='${source:Package} (= ${source:Version})\n' | sort -u)
+while read -r entry; do
+  grep -qxF -- "$entry" <<<"$installed" || { echo "Static-Built-Using names $entry, not installed here"; exit 1; }
+done <<<"${static_built_using//, /$'\n'}"
+for library in $(grep -o 'libicu[0-9]\+' "$copyright" | sort -u); do
+  dpkg-query --show "$library" >/dev/null 2>&1 || { echo "the copyright names $library, not on this system"; exit 1; }
+done
 
 # The library is built with stack protection.
 "$nm" -u "$scratch/root/usr/$libdir/libtarnova.a" | grep __stack_chk_fail >/dev/null ||
