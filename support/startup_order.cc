@@ -174,6 +174,11 @@ std::uint64_t slot_of_stub(std::uint16_t machine, std::span<const unsigned char>
   return (address & ~std::uint64_t{0xfff}) + page + std::uint64_t{ldr >> 10 & 0xfff} * 8;
 }
 
+// Whether `length` bytes from `offset` lie within `size` bytes, without overflow.
+bool within(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+  return offset <= size && length <= size - offset;
+}
+
 Program read_program(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   struct stat st = {};
@@ -184,9 +189,12 @@ Program read_program(const char* path) {
   const auto* bytes = static_cast<const unsigned char*>(mapped);
   const auto* header = static_cast<const Elf64_Ehdr*>(mapped);
   if (mapped == MAP_FAILED || size < sizeof(Elf64_Ehdr) || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
-      header->e_ident[EI_CLASS] != ELFCLASS64 || header->e_ident[EI_DATA] != ELFDATA2LSB ||
-      header->e_shoff + std::uint64_t{header->e_shnum} * sizeof(Elf64_Shdr) > size) {
+      header->e_ident[EI_CLASS] != ELFCLASS64 || header->e_ident[EI_DATA] != ELFDATA2LSB) {
     fail(std::string(path) + " is not a little-endian 64-bit ELF file");
+  }
+  if ((header->e_shnum != 0 && header->e_shentsize != sizeof(Elf64_Shdr)) ||
+      !within(header->e_shoff, std::uint64_t{header->e_shnum} * sizeof(Elf64_Shdr), size)) {
+    fail(std::string(path) + " is malformed: its section headers lie outside it");
   }
   Program program;
   program.machine = header->e_machine;
@@ -197,12 +205,22 @@ Program read_program(const char* path) {
   const std::span<const Elf64_Shdr> all(sections, header->e_shnum);
   for (const Elf64_Shdr& section : all) {
     if (section.sh_type != SHT_SYMTAB) continue;
+    if (!within(section.sh_offset, section.sh_size, size) || section.sh_link >= all.size() ||
+        !within(all[section.sh_link].sh_offset, all[section.sh_link].sh_size, size)) {
+      fail(std::string(path) + " is malformed: its symbol table lies outside it");
+    }
     const auto* symbols = reinterpret_cast<const Elf64_Sym*>(bytes + section.sh_offset);
-    const auto* names = reinterpret_cast<const char*>(bytes + all[section.sh_link].sh_offset);
+    const std::string_view names(reinterpret_cast<const char*>(bytes + all[section.sh_link].sh_offset),
+                                 all[section.sh_link].sh_size);
     for (std::size_t k = 0; k < section.sh_size / sizeof(Elf64_Sym); ++k) {
       const Elf64_Sym& symbol = symbols[k];
       if (symbol.st_name == 0 || symbol.st_shndx == SHN_UNDEF || symbol.st_shndx >= SHN_LORESERVE) continue;
-      Symbol named{symbol.st_value, symbol.st_value + symbol.st_size, names + symbol.st_name};
+      const std::size_t name_end =
+          symbol.st_name < names.size() ? names.find('\0', symbol.st_name) : std::string_view::npos;
+      if (name_end == std::string_view::npos)
+        fail(std::string(path) + " is malformed: a symbol's name lies outside it");
+      Symbol named{symbol.st_value, symbol.st_value + symbol.st_size,
+                   std::string(names.substr(symbol.st_name, name_end - symbol.st_name))};
       if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC) {
         program.functions.push_back(std::move(named));
       } else if (ELF64_ST_TYPE(symbol.st_info) == STT_OBJECT && symbol.st_size > 0) {
@@ -223,13 +241,13 @@ Program read_program(const char* path) {
 
   for (const Elf64_Shdr& section : all) {
     if (section.sh_type == SHT_PROGBITS && (section.sh_flags & SHF_EXECINSTR) != 0 &&
-        section.sh_offset + section.sh_size <= size) {
+        within(section.sh_offset, section.sh_size, size)) {
       program.code.push_back({section.sh_addr, {bytes + section.sh_offset, section.sh_size}});
     }
   }
   const std::uint32_t irelative = program.machine == EM_X86_64 ? R_X86_64_IRELATIVE : R_AARCH64_IRELATIVE;
   for (const Elf64_Shdr& section : all) {
-    if (section.sh_type != SHT_RELA || section.sh_offset + section.sh_size > size) continue;
+    if (section.sh_type != SHT_RELA || !within(section.sh_offset, section.sh_size, size)) continue;
     const auto* relocations = reinterpret_cast<const Elf64_Rela*>(bytes + section.sh_offset);
     for (std::size_t k = 0; k < section.sh_size / sizeof(Elf64_Rela); ++k) {
       if (ELF64_R_TYPE(relocations[k].r_info) != irelative) continue;

@@ -39,7 +39,8 @@ function(tarnova_startup_order target)
     return()
   endif()
 
-  set(lld_options -fuse-ld=lld LINKER:-T,${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unicode_tables_last.ld)
+  set(unicode_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unicode_tables_last.ld)
+  set(lld_options -fuse-ld=lld LINKER:-T,${unicode_script})
   if(CMAKE_CROSSCOMPILING)
     # A cross gcc looks for ld.lld only among its own programs; -B shows it one.
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/lld)
@@ -54,6 +55,9 @@ function(tarnova_startup_order target)
   target_sources(${traced} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/fixed_random.c)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${traced}.map)
   target_link_options(${traced} PRIVATE ${lld_options} LINKER:--wrap=getrandom LINKER:-Map,${map})
+  set_property(TARGET ${traced} APPEND PROPERTY LINK_DEPENDS ${unicode_script})
+  # The map comes from the link; saying so lets the build remake it.
+  add_custom_command(TARGET ${traced} POST_BUILD COMMAND ${CMAKE_COMMAND} -E true BYPRODUCTS ${map})
 
   add_executable(tarnova_startup_order ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order.cc)
   target_compile_features(tarnova_startup_order PRIVATE cxx_std_20)
@@ -64,12 +68,11 @@ function(tarnova_startup_order target)
     OUTPUT ${order} ${script}
     COMMAND tarnova_startup_order $<TARGET_FILE:${traced}> ${map} ${order} ${script} ${emulator} ${models}
             ${tarnova_startup_environment}
-    DEPENDS ${traced} tarnova_startup_order
+    DEPENDS ${traced} ${map} tarnova_startup_order
     COMMENT "Tracing ${target}'s start-up under emulation")
   add_custom_target(${target}_startup_order DEPENDS ${order})
   add_dependencies(${target} ${target}_startup_order)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script}
-                                                 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unicode_tables_last.ld)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script} ${unicode_script})
   # The list comes from the twin, so it cannot name what the program lacks but
   # for the twin's own wrapper; lld's warnings about it, and about the
   # discarded namesakes of local symbols, say nothing.
@@ -81,6 +84,7 @@ function(tarnova_startup_order target)
     foreach(fixture tarnova_startup_fixture tarnova_startup_failing_fixture)
       add_executable(${fixture} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testing/startup_fixture.c)
       target_link_options(${fixture} PRIVATE -static ${lld_options} LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
+      set_property(TARGET ${fixture} APPEND PROPERTY LINK_DEPENDS ${unicode_script})
     endforeach()
     target_compile_definitions(tarnova_startup_failing_fixture PRIVATE FIXTURE_FAILS)
     add_test(NAME startup_order

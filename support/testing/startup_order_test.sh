@@ -22,7 +22,7 @@ first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ -z "$(line fixture_unreached)" ] || problem "lists a function that nothing calls directly and the run never entered"
 [ -n "$(line fixture_pointer)" ] || problem "the data objects are missing"
 [ "$(wc -l <"$scratch/order")" -eq "$(sort -u "$scratch/order" | wc -l)" ] || problem "a name is listed twice"
-grep -q '^ *\*tarnova_startup_fixture\.dir/.*startup_fixture\.c\.o(\.rodata)$\|^ *\*startup_fixture\.c\.o(\.rodata)$' "$scratch/script" ||
+grep -qx ' *\*startup_fixture\.c\.o(\.rodata)' "$scratch/script" ||
   problem "the script does not put the program's own read-only data first: $(cat "$scratch/script")"
 
 # shellcheck disable=SC2086
@@ -39,4 +39,6 @@ expect_failure "$failing" "exited with status 3"
 "$objcopy" --strip-all "$fixture" "$scratch/stripped"
 expect_failure "$scratch/stripped" "has no symbol table"
 expect_failure "$scratch/missing" "cannot read"
+head -c 4096 "$fixture" >"$scratch/truncated"
+expect_failure "$scratch/truncated" "is malformed"
 echo "startup_order_test: passed"

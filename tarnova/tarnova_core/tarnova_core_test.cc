@@ -134,8 +134,11 @@ TEST(TarnovaCore, EndsWithStatus101WhenAWriteTakesNoBytes) {
 // file system can answer so; waiting for it would never end.
 TEST(TarnovaCore, EndsWithStatus101OnEagainThatNoWaitCanEnd) {
   if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that makes write fail";
-  for (const auto target : {StdoutTarget::kCapture, StdoutTarget::kCaptureNonBlocking}) {
-    SCOPED_TRACE(target == StdoutTarget::kCapture ? "blocking file" : "non-blocking file");
+  const std::pair<StdoutTarget, const char*> targets[] = {{StdoutTarget::kCapture, "blocking file"},
+                                                          {StdoutTarget::kCaptureNonBlocking, "non-blocking file"},
+                                                          {StdoutTarget::kPipe, "blocking pipe"}};
+  for (const auto& [target, what] : targets) {
+    SCOPED_TRACE(what);
     const ChildResult run =
         run_child(kProgram, {.stdout_target = target,
                              .failing_syscall = SyscallFault{.number = SYS_write, .error = EAGAIN, .only_for_fd = 1},
@@ -188,9 +191,12 @@ TEST(TarnovaCore, WaitsForAFullNonBlockingStdout) {
   EXPECT_TRUE(stalled.timed_out);
   EXPECT_EQ(stalled.err, "");
   EXPECT_EQ(stalled.signal, SIGKILL);
-  // A spin costs half a second or more of the second; start-up, under an
-  // emulator or a sanitizer too, a few hundredths.
-  EXPECT_LT(stalled.cpu_time, std::chrono::milliseconds(kEmulated ? 250 : 50));
+  // A spin costs half a second or more of the second. What the wait may cost
+  // is measured beside a run that ends at once, so start-up (slower under an
+  // emulator or a sanitizer) does not count.
+  const ChildResult at_once = run_child(kProgram, {.stdout_target = StdoutTarget::kDevFull});
+  EXPECT_EQ(at_once.exit_status, 101);
+  EXPECT_LT(stalled.cpu_time - at_once.cpu_time, std::chrono::milliseconds(50));
 }
 
 TEST(TarnovaCore, WaitsForAFullNonBlockingStdoutWithoutAnyDescriptorToSpare) {

@@ -28,7 +28,8 @@ bool can_wait_for(int fd) noexcept {
 // Sleeps until `fd` can take bytes or has an error that the next write reports.
 // Returns 0, or the errno of a failed wait. select, unlike poll, is not bounded
 // by RLIMIT_NOFILE, which may even be 0; poll serves descriptors past select's
-// reach, which a process can only hold under a larger limit.
+// reach (FD_SETSIZE), and fails with EINVAL where the limit has since been
+// lowered below its one descriptor.
 int wait_until_writable(int fd) noexcept {
   for (;;) {
     int ready = 0;

@@ -162,6 +162,10 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
       out_pipe[0] = -1;
       out_fd = out_pipe[1];
       break;
+    case StdoutTarget::kPipe:
+      if (::pipe2(out_pipe, O_CLOEXEC) != 0) fail("pipe2");
+      out_fd = out_pipe[1];
+      break;
     case StdoutTarget::kDevFull:
       out_fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
       break;
@@ -204,11 +208,12 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   // reads to the end, which comes when the child has exited.
   std::string piped;
   std::thread reader;
-  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipe) {
+  if (options.stdout_target == StdoutTarget::kFullNonBlockingPipe || options.stdout_target == StdoutTarget::kPipe) {
     ::close(out_fd);
     out_fd = -1;
-    reader = std::thread([&piped, fd = out_pipe[0]] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto delay = std::chrono::milliseconds(options.stdout_target == StdoutTarget::kPipe ? 0 : 100);
+    reader = std::thread([&piped, fd = out_pipe[0], delay] {
+      std::this_thread::sleep_for(delay);
       piped = read_to_end(fd);
     });
   }

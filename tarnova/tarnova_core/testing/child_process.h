@@ -19,6 +19,8 @@ enum class StdoutTarget : std::uint8_t {
   // The same in-memory file with O_NONBLOCK set: a regular file, which is
   // always ready, whatever its mode.
   kCaptureNonBlocking,
+  // A blocking pipe whose reader reads to the end as the child writes.
+  kPipe,
   kClosedReader,  // a pipe whose reading end is closed before the child starts
   kDevFull,       // /dev/full: every write fails with ENOSPC
   kClosed,        // no file descriptor 1 at all
