@@ -12,7 +12,7 @@ int (*volatile fixture_pointer)(int) = fixture_unreached;
 static int fixture_variant_plain(int x) { return x + 1; }
 static int fixture_variant_wide(int x) { return x + 2; }
 static volatile int fixture_wide_wanted;
-static int (*resolve_fixture_variant(void))(int) {
+__attribute__((used)) static int (*resolve_fixture_variant(void))(int) {
   return fixture_wide_wanted ? fixture_variant_wide : fixture_variant_plain;
 }
 int fixture_variant(int x) __attribute__((ifunc("resolve_fixture_variant")));
