@@ -36,7 +36,9 @@ make -C "$build" -j"$(nproc)" >>"$log" 2>&1 || { tail -40 "$log"; exit 1; }
 # protector, and warnings that are not errors.
 cc=$(sed -n 's/^CMAKE_C_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-compiles=$(awk -v cc="$cc " -v cxx="$cxx " '(index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
+# Make runs each folder's compiles from that folder: "cd DIR && COMPILER ...".
+compiles=$(awk -v cc="$cc " -v cxx="$cxx " '{ sub(/^cd [^ ]+ && /, "") }
+  (index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
 [[ -n $compiles ]] || { echo "no compile commands in the build log"; exit 1; }
 while read -r command; do
   fortify=$(grep -o -- '-D_FORTIFY_SOURCE=[0-9]*' <<<"$command" | sort -u)

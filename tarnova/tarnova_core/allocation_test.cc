@@ -1,4 +1,4 @@
-#include "tarnova/tarnova_core/allocation.h"
+#include "tarnova/allocation/allocation.h"
 
 #include <gtest/gtest.h>
 #include <unicode/urename.h>
@@ -24,6 +24,8 @@ namespace {
 constexpr std::size_t kHuge = std::size_t{1} << 62;
 
 using ::testing::KilledBySignal;
+using allocation::allocate_aligned_or_die;
+using allocation::allocate_or_die;
 
 // The whole line of the failure report for `size` bytes, last before the abort.
 std::string report_of(std::size_t size) {
