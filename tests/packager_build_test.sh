@@ -7,10 +7,10 @@
 # for. The distribution's flags win
 # over the project's defaults, warnings stay warnings, blhc --buildd finds
 # nothing to report in the build log, and the program prints the exact report.
-#   packager_build_test.sh SOURCE_DIR REPORT_SHA256
+#   packager_build_test.sh SOURCE_DIR EXPECTED_REPORT
 set -euo pipefail
 source=$1
-want_sha256=$2
+expected_report=$2
 command -v blhc >/dev/null || { echo "packager_build_test: blhc is missing (tools/test installs it)"; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -51,5 +51,4 @@ done <<<"$compiles"
 blhc --buildd "$log" >"$scratch/blhc" || true
 [[ ! -s $scratch/blhc ]] || { echo "blhc --buildd:"; cat "$scratch/blhc"; blhc "$log" | cut -c1-300; exit 1; }
 
-[[ $("$build/tarnova_core" | sha256sum | cut -d' ' -f1) == "$want_sha256" ]] ||
-  { echo "the packager's build printed:"; "$build/tarnova_core"; exit 1; }
+"$build/tarnova_core" | diff -u "$expected_report" - || { echo "the packager's build prints another report"; exit 1; }

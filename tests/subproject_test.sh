@@ -12,7 +12,8 @@ cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DI
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
-[[ $("$scratch/build/tarnova_parent") == "17 19 4 10 haldenroe@tarnova.dev MA SSV" ]]
+source "$source/tests/expected_report.sh"
+[[ $("$scratch/build/tarnova_parent") == "$consumer_output" ]]
 
 # The targets the parent sees: its own, the library and the modules it is made
 # of (those declared without OBJECT or STATIC), and CMake's own.
