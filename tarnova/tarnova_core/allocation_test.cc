@@ -23,9 +23,9 @@ namespace {
 // page tables): no allocator can serve it, whatever the overcommit setting.
 constexpr std::size_t kHuge = std::size_t{1} << 62;
 
-using ::testing::KilledBySignal;
 using allocation::allocate_aligned_or_die;
 using allocation::allocate_or_die;
+using ::testing::KilledBySignal;
 
 // The whole line of the failure report for `size` bytes, last before the abort.
 std::string report_of(std::size_t size) {
