@@ -5,7 +5,7 @@
 # build links by the list, and tools/check-module-deps checks every include
 # against it.
 #
-# By default the module is part of the library: its objects go into the one
+# By default the module belongs to the library: its objects go into the one
 # archive, libtarnova.a (target tarnova, Tarnova::tarnova). OBJECT makes it
 # an object library of its own, linked whole into every executable that links
 # it (what replaces a process's functions must be linked whole); STATIC an

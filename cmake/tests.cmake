@@ -1,6 +1,5 @@
 # Tests, declared beside what they test with tarnova_test(NAME SOURCES...
-# [DEPS module...] [LIBRARIES ...]): they link the library and the modules
-# named. Building and running the program needs neither GoogleTest
+# [DEPS module...]): they link the library and the modules named. Building and running the program needs neither GoogleTest
 # nor Google Benchmark: without them the tests and the micro-benchmarks are
 # left out, and the test presets, which refuse to run no test, say so.
 set(TARNOVA_BUILD_TESTING OFF)
@@ -23,9 +22,9 @@ string(REPLACE ";" " " tarnova_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
 # Huge requests must come back as failures, as they do from the C library.
 set(tarnova_test_env "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1")
 function(tarnova_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE tarnova GTest::gtest GTest::gtest_main ${arg_LIBRARIES})
+  target_link_libraries(${name} PRIVATE tarnova GTest::gtest GTest::gtest_main)
   tarnova_link_modules(${name} PRIVATE ${arg_DEPS})
   target_include_directories(${name} PRIVATE ${tarnova_generated})
   target_include_directories(${name} SYSTEM PRIVATE ${ICU_INCLUDE_DIRS})
