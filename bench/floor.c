@@ -1,20 +1,10 @@
 /* The floor for start-up benchmarks: a minimal statically linked program that
-   writes the status report with a single write. */
+   writes the status report with a single write. The report is the expected
+   one (tarnova/tarnova_core/testing/expected_report.txt). */
 #include <unistd.h>
 
-#include "tarnova/tarnova_core/version.h"
+#include "tarnova/tarnova_core/testing/expected_report_text.h"
 
-static const char kReport[] = "Tarnova v" TARNOVA_VERSION
-                              "\n"
-                              "Truth Gate initialized: SHA3-256 RAG enforcement\n"
-                              "Shell initialized: 17 commands whitelisted\n"
-                              "Agent Registry: 19 entities\n"
-                              "Starting 5: 4 co-founders\n"
-                              "Integrations: 10 connected\n"
-                              "\n"
-                              "P0 Modules \xE2\x9C\x85\n"
-                              "  Truth Gate | Deterministic Shell | SME\n"
-                              "  Rollback | CTC Engine | DAP | Task Queue\n"
-                              "  Agent Registry | Event Bus | Inference Node\n";
+static const char kReport[] = TARNOVA_EXPECTED_REPORT;
 
 int main(void) { return write(1, kReport, sizeof kReport - 1) == (ssize_t)(sizeof kReport - 1) ? 0 : 1; }

@@ -46,7 +46,8 @@ while read -r header; do
     { echo "does not compile alone: <$header>"; exit 1; }
 done < "$scratch/headers"
 
-want="17 19 4 10 haldenroe@tarnova.dev MA SSV"
+source "$source/tests/expected_report.sh"
+want=$consumer_output
 check_consumer() {
   local got
   got=$("${emulator[@]}" "$1")

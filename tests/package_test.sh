@@ -5,10 +5,10 @@
 # the stripped program and the debug information that belongs to it. A cross
 # build is checked with its own READELF and NM, for TARNOVA_DEB_ARCHITECTURE,
 # its program run under TARNOVA_EMULATOR.
-#   package_test.sh BUILD_DIR EXPECTED_REPORT_SHA256 VERSION
+#   package_test.sh BUILD_DIR EXPECTED_REPORT VERSION
 set -euo pipefail
 build=$1
-report_sha256=$2
+expected_report=$2
 version=$3
 readelf=${READELF:-readelf}
 nm=${NM:-nm}
@@ -78,7 +78,7 @@ if grep -E '^(E|W|P):' "$scratch/lintian"; then exit 1; fi
 # an early exit would fail the writer.)
 for deb in "$core" "$dev" "$dbg"; do dpkg-deb --extract "$deb" "$scratch/root"; done
 program=$scratch/root/usr/bin/tarnova_core
-[[ $("${emulator[@]}" "$program" | sha256sum) == "$report_sha256  -" ]] || { echo "the packaged program prints another report"; exit 1; }
+"${emulator[@]}" "$program" | diff -u "$expected_report" - || { echo "the packaged program prints another report"; exit 1; }
 "$readelf" --sections "$program" | grep -E '\.(symtab|debug_info) ' >/dev/null && { echo "the packaged program is not stripped"; exit 1; }
 build_id=$("$readelf" --notes "$program" | sed -n 's/.*Build ID: //p')
 debug_file=$scratch/root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug

@@ -7,10 +7,10 @@
 # for. The distribution's flags win
 # over the project's defaults, warnings stay warnings, blhc --buildd finds
 # nothing to report in the build log, and the program prints the exact report.
-#   packager_build_test.sh SOURCE_DIR REPORT_SHA256
+#   packager_build_test.sh SOURCE_DIR EXPECTED_REPORT
 set -euo pipefail
 source=$1
-want_sha256=$2
+expected_report=$2
 command -v blhc >/dev/null || { echo "packager_build_test: blhc is missing (tools/test installs it)"; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -36,7 +36,9 @@ make -C "$build" -j"$(nproc)" >>"$log" 2>&1 || { tail -40 "$log"; exit 1; }
 # protector, and warnings that are not errors.
 cc=$(sed -n 's/^CMAKE_C_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-compiles=$(awk -v cc="$cc " -v cxx="$cxx " '(index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
+# Make runs each folder's compiles from that folder: "cd DIR && COMPILER ...".
+compiles=$(awk -v cc="$cc " -v cxx="$cxx " '{ sub(/^cd [^ ]+ && /, "") }
+  (index($0, cc) == 1 || index($0, cxx) == 1) && / -c /' "$log")
 [[ -n $compiles ]] || { echo "no compile commands in the build log"; exit 1; }
 while read -r command; do
   fortify=$(grep -o -- '-D_FORTIFY_SOURCE=[0-9]*' <<<"$command" | sort -u)
@@ -49,5 +51,4 @@ done <<<"$compiles"
 blhc --buildd "$log" >"$scratch/blhc" || true
 [[ ! -s $scratch/blhc ]] || { echo "blhc --buildd:"; cat "$scratch/blhc"; blhc "$log" | cut -c1-300; exit 1; }
 
-[[ $("$build/tarnova_core" | sha256sum | cut -d' ' -f1) == "$want_sha256" ]] ||
-  { echo "the packager's build printed:"; "$build/tarnova_core"; exit 1; }
+"$build/tarnova_core" | diff -u "$expected_report" - || { echo "the packager's build prints another report"; exit 1; }

@@ -12,11 +12,17 @@ cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DI
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
-[[ $("$scratch/build/tarnova_parent") == "17 19 4 10 haldenroe@tarnova.dev MA SSV" ]]
+source "$source/tests/expected_report.sh"
+[[ $("$scratch/build/tarnova_parent") == "$consumer_output" ]]
 
-# The targets the parent sees: its own, the library, and CMake's own.
+# The targets the parent sees: its own, the library and the modules it is made
+# of (those declared without OBJECT or STATIC), and CMake's own.
+modules=$(sed -n 's/^tarnova_module(NAME \([a-z_]*\) SOURCES .*/tarnova_\1/p' "$source"/tarnova/*/CMakeLists.txt \
+  "$source"/tarnova/*/*/CMakeLists.txt | paste -sd'|')
+[[ -n $modules ]]
 others=$(cmake --build "$scratch/build" --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Evx \
-  '([a-z0-9_/]+/)?(all|clean|help|edit_cache|rebuild_cache)|tarnova_parent|tarnova|build\.ninja|.*\.(o|a|cc|c)' || true)
+  "([a-z0-9_/]+/)?(all|clean|help|edit_cache|rebuild_cache)|tarnova_parent|tarnova|$modules|build\.ninja|.*\.(o|a|cc|c)" ||
+  true)
 [[ -z $others ]] || { echo "the parent got targets besides the library:"; echo "$others"; exit 1; }
 [[ ! -e $scratch/build/CPackConfig.cmake && ! -e $scratch/build/tarnova/CTestTestfile.cmake ]] ||
   { echo "the parent got packages or tests"; exit 1; }

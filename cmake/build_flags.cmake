@@ -1,0 +1,55 @@
+# Warnings, for this folder's targets only. They are errors only where the
+# project's own developers and CI ask for that (CMAKE_COMPILE_WARNING_AS_ERROR,
+# set by the strict presets): a newer compiler's new warning must not break
+# anyone else's build.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
+# Designated initializers leave unnamed fields to their defaults on purpose.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+
+# Every build but a debugging one is built as a release: Release,
+# RelWithDebInfo, MinSizeRel and a distribution's None alike.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" tarnova_build_type)
+set(tarnova_release_build TRUE)
+if(tarnova_build_type STREQUAL "DEBUG")
+  set(tarnova_release_build FALSE)
+endif()
+if(tarnova_release_build)
+  # Debug information for the packaged debug symbols, with paths independent
+  # of where the tree was checked out, so that builds are reproducible; only
+  # the code and data that are reached end up in the program.
+  add_compile_options(-g -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffunction-sections -fdata-sections)
+  add_link_options(LINKER:--build-id=sha1 LINKER:--gc-sections)
+endif()
+
+# Hardening of everything this project builds (programs, tests, benchmarks,
+# preload libraries, the library): stack protection, source fortification
+# where the code is optimized (it needs -O), read-only relocations. Each is
+# added only where the caller's flags (a distribution's) say nothing of that
+# kind, so theirs win: Debian's -D_FORTIFY_SOURCE=3 stays 3. Not
+# position-independent, by decision (README, design notes). Set for the
+# folder, so that it reaches every target and none of a parent project's.
+set(tarnova_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tarnova_build_type}}")
+set(tarnova_caller_link_flags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${tarnova_build_type}}")
+if(NOT tarnova_caller_flags MATCHES "-f(no-)?stack-protector")
+  add_compile_options(-fstack-protector-strong)
+endif()
+if(NOT tarnova_caller_flags MATCHES "-f(no-)?stack-clash-protection")
+  add_compile_options(-fstack-clash-protection)
+endif()
+if(NOT tarnova_caller_flags MATCHES "_FORTIFY_SOURCE" AND tarnova_caller_flags MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+  add_compile_options(-D_FORTIFY_SOURCE=2)
+endif()
+if(NOT tarnova_caller_link_flags MATCHES "relro")
+  add_link_options(LINKER:-z,relro)
+endif()
+if(NOT tarnova_caller_link_flags MATCHES "(-z,|-z )now")
+  add_link_options(LINKER:-z,now)
+endif()
+
+if(TARNOVA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TARNOVA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
