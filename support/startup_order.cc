@@ -49,6 +49,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -67,8 +68,11 @@ struct Symbol {
   std::uint64_t start;
   std::uint64_t end;
   std::string name;
-  bool operator<(const Symbol& other) const { return start != other.start ? start < other.start : name < other.name; }
 };
+
+// Symbols sort by address, then name, so that the first of several aliases is
+// the same in every run.
+std::tuple<std::uint64_t, std::string_view> by_address(const Symbol& symbol) { return {symbol.start, symbol.name}; }
 
 // Code as loaded: its address, and its bytes in the mapped file.
 struct Code {
@@ -229,7 +233,7 @@ Program read_program(const char* path) {
     }
   }
   if (program.functions.empty()) fail(std::string(path) + " has no symbol table");
-  std::sort(program.functions.begin(), program.functions.end());
+  std::ranges::sort(program.functions, {}, by_address);
   // A function without a size (crtstuff's, hand-written assembly) reaches to
   // the next one.
   for (auto function = program.functions.begin(); function != program.functions.end(); ++function) {
@@ -237,7 +241,7 @@ Program read_program(const char* path) {
     const auto next = std::ranges::upper_bound(function, program.functions.end(), function->start, {}, &Symbol::start);
     function->end = next != program.functions.end() ? next->start : function->start + 1;
   }
-  std::sort(program.data.begin(), program.data.end());
+  std::ranges::sort(program.data, {}, by_address);
 
   for (const Elf64_Shdr& section : all) {
     if (section.sh_type == SHT_PROGBITS && (section.sh_flags & SHF_EXECINSTR) != 0 &&
