@@ -101,6 +101,11 @@ struct Program {
     }
     return {};
   }
+  // The code of `function`, as far as its section holds it.
+  std::span<const unsigned char> code_of(const Symbol& function) const {
+    const auto from_start = code_at(function.start);
+    return from_start.first(std::min<std::size_t>(from_start.size(), function.end - function.start));
+  }
   // The function that starts at `address`, or nullptr.
   const Symbol* function_at(std::uint64_t address) const {
     const auto found = std::ranges::lower_bound(functions, address, {}, &Symbol::start);
@@ -108,40 +113,58 @@ struct Program {
   }
 };
 
+// The target of an x86-64 rel32 or RIP-relative operand: the signed 32-bit
+// displacement at `at` in `code`, added to `end`, the address where the
+// instruction ends.
+std::uint64_t displaced(std::span<const unsigned char> code, std::size_t at, std::uint64_t end) {
+  std::int32_t displacement = 0;
+  std::memcpy(&displacement, code.data() + at, sizeof displacement);
+  return end + static_cast<std::uint64_t>(static_cast<std::int64_t>(displacement));
+}
+
+// The aarch64 instruction word at `at` in `code`.
+std::uint32_t word_at(std::span<const unsigned char> code, std::size_t at) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, code.data() + at, sizeof word);
+  return word;
+}
+
+// The sign-extended 21-bit immediate of an aarch64 adr or adrp.
+std::int64_t immediate21(std::uint32_t word) {
+  const std::uint64_t raw = ((word >> 5 & 0x7ffff) << 2) | (word >> 29 & 3);
+  return static_cast<std::int64_t>(raw << 43) >> 43;
+}
+
+// The page that the aarch64 adrp `word` at `pc` computes.
+std::uint64_t adrp_page(std::uint32_t word, std::uint64_t pc) {
+  return (pc & ~std::uint64_t{0xfff}) + static_cast<std::uint64_t>(immediate21(word) * 4096);
+}
+
 // The addresses that the code `bytes`, loaded at `address`, computes relative
 // to its own position: RIP-relative LEAs on x86-64, ADRP with ADD or ADR
 // on aarch64. What an ifunc resolver returns is one of them.
 std::vector<std::uint64_t> addresses_taken(std::uint16_t machine, std::span<const unsigned char> code,
                                            std::uint64_t address) {
-  const unsigned char* bytes = code.data();
-  const std::size_t size = code.size();
   std::vector<std::uint64_t> found;
   if (machine == EM_X86_64) {
     // REX.W 8D /r with ModRM mod=00 r/m=101: lea disp32(%rip), reg. Scanning
     // every offset may decode mid-instruction; only a function's start counts.
-    for (std::size_t i = 0; i + 7 <= size; ++i) {
-      if ((bytes[i] & 0xf8) != 0x48 || bytes[i + 1] != 0x8d || (bytes[i + 2] & 0xc7) != 0x05) continue;
-      std::int32_t displacement = 0;
-      std::memcpy(&displacement, bytes + i + 3, sizeof displacement);
-      found.push_back(address + i + 7 + static_cast<std::uint64_t>(static_cast<std::int64_t>(displacement)));
+    for (std::size_t i = 0; i + 7 <= code.size(); ++i) {
+      if ((code[i] & 0xf8) != 0x48 || code[i + 1] != 0x8d || (code[i + 2] & 0xc7) != 0x05) continue;
+      found.push_back(displaced(code, i + 3, address + i + 7));
     }
   } else {
     std::uint64_t page[32] = {};
     bool known[32] = {};
-    for (std::size_t i = 0; i + 4 <= size; i += 4) {
-      std::uint32_t word = 0;
-      std::memcpy(&word, bytes + i, sizeof word);
+    for (std::size_t i = 0; i + 4 <= code.size(); i += 4) {
+      const std::uint32_t word = word_at(code, i);
       const std::uint64_t pc = address + i;
       const unsigned rd = word & 0x1f;
-      const auto immediate21 = [&] {
-        const std::uint64_t raw = ((word >> 5 & 0x7ffff) << 2) | (word >> 29 & 3);
-        return static_cast<std::int64_t>(raw << 43) >> 43;  // sign-extended
-      };
       if ((word & 0x9f000000) == 0x90000000) {  // adrp
-        page[rd] = (pc & ~std::uint64_t{0xfff}) + static_cast<std::uint64_t>(immediate21() << 12);
+        page[rd] = adrp_page(word, pc);
         known[rd] = true;
       } else if ((word & 0x9f000000) == 0x10000000) {  // adr
-        found.push_back(pc + static_cast<std::uint64_t>(immediate21()));
+        found.push_back(pc + static_cast<std::uint64_t>(immediate21(word)));
       } else if ((word & 0xffc00000) == 0x91000000) {  // add (64-bit, immediate, unshifted)
         const unsigned rn = word >> 5 & 0x1f;
         if (known[rn]) found.push_back(page[rn] + (word >> 10 & 0xfff));
@@ -160,22 +183,16 @@ std::uint64_t slot_of_stub(std::uint16_t machine, std::span<const unsigned char>
     constexpr unsigned char kEndbr64[] = {0xf3, 0x0f, 0x1e, 0xfa};
     std::size_t at = code.size() >= 4 && std::memcmp(code.data(), kEndbr64, 4) == 0 ? 4 : 0;
     if (at + 6 > code.size() || code[at] != 0xff || code[at + 1] != 0x25) return 0;
-    std::int32_t displacement = 0;
-    std::memcpy(&displacement, code.data() + at + 2, sizeof displacement);
-    return address + at + 6 + static_cast<std::uint64_t>(static_cast<std::int64_t>(displacement));
+    return displaced(code, at + 2, address + at + 6);
   }
   if (code.size() < 8) return 0;
-  std::uint32_t adrp = 0;
-  std::uint32_t ldr = 0;
-  std::memcpy(&adrp, code.data(), 4);
-  std::memcpy(&ldr, code.data() + 4, 4);
+  const std::uint32_t adrp = word_at(code, 0);
+  const std::uint32_t ldr = word_at(code, 4);
   // adrp xN, page; ldr xM, [xN, #offset] (64-bit, unsigned offset)
   if ((adrp & 0x9f000000) != 0x90000000 || (ldr & 0xffc00000) != 0xf9400000 || (ldr >> 5 & 0x1f) != (adrp & 0x1f)) {
     return 0;
   }
-  const std::uint64_t raw = ((adrp >> 5 & 0x7ffff) << 2) | (adrp >> 29 & 3);
-  const auto page = static_cast<std::uint64_t>((static_cast<std::int64_t>(raw << 43) >> 43) << 12);
-  return (address & ~std::uint64_t{0xfff}) + page + std::uint64_t{ldr >> 10 & 0xfff} * 8;
+  return adrp_page(adrp, address) + std::uint64_t{ldr >> 10 & 0xfff} * 8;
 }
 
 // Whether `length` bytes from `offset` lie within `size` bytes, without overflow.
@@ -257,11 +274,9 @@ Program read_program(const char* path) {
       if (ELF64_R_TYPE(relocations[k].r_info) != irelative) continue;
       const auto resolver = static_cast<std::uint64_t>(relocations[k].r_addend);
       const Symbol* function = program.function_at(resolver);
-      const auto code = program.code_at(resolver);
-      if (function == nullptr || code.empty()) continue;
+      if (function == nullptr) continue;
       std::set<std::uint64_t> group;
-      for (const std::uint64_t target : addresses_taken(
-               program.machine, code.first(std::min<std::size_t>(code.size(), function->end - resolver)), resolver)) {
+      for (const std::uint64_t target : addresses_taken(program.machine, program.code_of(*function), resolver)) {
         if (target != resolver && program.function_at(target) != nullptr) group.insert(target);
       }
       if (group.empty()) continue;
@@ -278,21 +293,16 @@ Program read_program(const char* path) {
 // misread instruction may name a function start too; it is rare, and the
 // same for every build of one program.
 std::vector<std::uint64_t> direct_callees(const Program& program, const Symbol& function) {
-  const auto code =
-      program.code_at(function.start)
-          .first(std::min<std::size_t>(program.code_at(function.start).size(), function.end - function.start));
+  const auto code = program.code_of(function);
   std::vector<std::uint64_t> targets;
   if (program.machine == EM_X86_64) {
     for (std::size_t i = 0; i + 5 <= code.size(); ++i) {
       if (code[i] != 0xe8 && code[i] != 0xe9) continue;
-      std::int32_t displacement = 0;
-      std::memcpy(&displacement, code.data() + i + 1, sizeof displacement);
-      targets.push_back(function.start + i + 5 + static_cast<std::uint64_t>(static_cast<std::int64_t>(displacement)));
+      targets.push_back(displaced(code, i + 1, function.start + i + 5));
     }
   } else {
     for (std::size_t i = 0; i + 4 <= code.size(); i += 4) {
-      std::uint32_t word = 0;
-      std::memcpy(&word, code.data() + i, sizeof word);
+      const std::uint32_t word = word_at(code, i);
       if ((word & 0x7c000000) != 0x14000000) continue;  // b, bl
       const auto offset = static_cast<std::int64_t>(static_cast<std::uint64_t>(word & 0x3ffffff) << 38) >> 36;
       targets.push_back(function.start + i + static_cast<std::uint64_t>(offset));
