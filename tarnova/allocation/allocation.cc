@@ -1,4 +1,4 @@
-#include "tarnova/allocation/allocation.h"
+#include "tarnova/allocation/internal/allocation.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "tarnova/core/internal/write_all.h"
 
-namespace tarnova::allocation {
+namespace tarnova::allocation::internal {
 
 void allocation_failed(std::size_t size) noexcept {
   // Formatted on the stack: the heap is what just failed.
@@ -48,4 +48,4 @@ void* allocate_aligned_or_die(std::size_t size, std::size_t alignment) noexcept 
   return block;
 }
 
-}  // namespace tarnova::allocation
+}  // namespace tarnova::allocation::internal

@@ -1,4 +1,4 @@
-#include "tarnova/allocation/allocation.h"
+#include "tarnova/allocation/internal/allocation.h"
 
 #include <gtest/gtest.h>
 #include <unicode/urename.h>
@@ -23,8 +23,8 @@ namespace {
 // page tables): no allocator can serve it, whatever the overcommit setting.
 constexpr std::size_t kHuge = std::size_t{1} << 62;
 
-using allocation::allocate_aligned_or_die;
-using allocation::allocate_or_die;
+using allocation::internal::allocate_aligned_or_die;
+using allocation::internal::allocate_or_die;
 using ::testing::KilledBySignal;
 
 // The whole line of the failure report for `size` bytes, last before the abort.

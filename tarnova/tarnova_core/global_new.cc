@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "tarnova/allocation/allocation.h"
+#include "tarnova/allocation/internal/allocation.h"
 
-using tarnova::allocation::allocate_aligned_or_die;
-using tarnova::allocation::allocate_or_die;
+using tarnova::allocation::internal::allocate_aligned_or_die;
+using tarnova::allocation::internal::allocate_or_die;
 
 void* operator new(std::size_t size) { return allocate_or_die(size); }
 void* operator new[](std::size_t size) { return allocate_or_die(size); }
@@ -25,13 +25,13 @@ void* operator new[](std::size_t size, std::align_val_t al) {
 }
 
 void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return tarnova::allocation::allocate(size);
+  return tarnova::allocation::internal::allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return tarnova::allocation::allocate(size);
+  return tarnova::allocation::internal::allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
-  return tarnova::allocation::allocate_aligned(size, static_cast<std::size_t>(al));
+  return tarnova::allocation::internal::allocate_aligned(size, static_cast<std::size_t>(al));
 }
 void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t& tag) noexcept {
   return operator new(size, al, tag);

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "tarnova/allocation/allocation.h"
+#include "tarnova/allocation/internal/allocation.h"
 
 namespace tarnova::tarnova_core {
 namespace {
 
-using allocation::allocate_or_die;
-using allocation::reallocate_or_die;
+using allocation::internal::allocate_or_die;
+using allocation::internal::reallocate_or_die;
 
 void* U_CALLCONV unicode_alloc(const void* /*context*/, std::size_t size) { return allocate_or_die(size); }
 void* U_CALLCONV unicode_realloc(const void* /*context*/, void* block, std::size_t size) {

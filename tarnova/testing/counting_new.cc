@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tarnova/allocation/allocation.h"
+#include "tarnova/allocation/internal/allocation.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ std::size_t live_blocks() noexcept { return blocks.load(); }
 std::size_t total_allocations() noexcept { return allocations.load(); }
 }  // namespace tarnova::testing
 
-using tarnova::allocation::allocate_aligned_or_die;
-using tarnova::allocation::allocate_or_die;
+using tarnova::allocation::internal::allocate_aligned_or_die;
+using tarnova::allocation::internal::allocate_or_die;
 
 void* operator new(std::size_t size) { return counted(allocate_or_die(size)); }
 void* operator new[](std::size_t size) { return counted(allocate_or_die(size)); }
@@ -46,16 +46,16 @@ void* operator new[](std::size_t size, std::align_val_t al) {
 // The nothrow forms, which GoogleTest uses: counted alike, and paired with the
 // delete below, never with the C library's.
 void* operator new(std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return counted_or_null(tarnova::allocation::allocate(size));
+  return counted_or_null(tarnova::allocation::internal::allocate(size));
 }
 void* operator new[](std::size_t size, const std::nothrow_t& /*unused*/) noexcept {
-  return counted_or_null(tarnova::allocation::allocate(size));
+  return counted_or_null(tarnova::allocation::internal::allocate(size));
 }
 void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
-  return counted_or_null(tarnova::allocation::allocate_aligned(size, static_cast<std::size_t>(al)));
+  return counted_or_null(tarnova::allocation::internal::allocate_aligned(size, static_cast<std::size_t>(al)));
 }
 void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t& /*unused*/) noexcept {
-  return counted_or_null(tarnova::allocation::allocate_aligned(size, static_cast<std::size_t>(al)));
+  return counted_or_null(tarnova::allocation::internal::allocate_aligned(size, static_cast<std::size_t>(al)));
 }
 void operator delete(void* block) noexcept { release(block); }
 void operator delete[](void* block) noexcept { release(block); }

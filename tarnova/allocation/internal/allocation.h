@@ -1,5 +1,5 @@
-#ifndef TARNOVA_ALLOCATION_ALLOCATION_H_
-#define TARNOVA_ALLOCATION_ALLOCATION_H_
+#ifndef TARNOVA_ALLOCATION_INTERNAL_ALLOCATION_H_
+#define TARNOVA_ALLOCATION_INTERNAL_ALLOCATION_H_
 
 #include <cstddef>
 
@@ -8,7 +8,7 @@
 // "memory allocation of N bytes failed" (N the size asked for) to standard error
 // and aborts the process at once.
 
-namespace tarnova::allocation {
+namespace tarnova::allocation::internal {
 
 // Writes the allocation-failure report for a request of `size` bytes to standard
 // error and aborts. Allocates nothing and is safe to call when the heap is
@@ -35,6 +35,6 @@ void* allocate_aligned(std::size_t size, std::size_t alignment) noexcept;
 // allocation_failed(size).
 void* allocate_aligned_or_die(std::size_t size, std::size_t alignment) noexcept;
 
-}  // namespace tarnova::allocation
+}  // namespace tarnova::allocation::internal
 
-#endif  // TARNOVA_ALLOCATION_ALLOCATION_H_
+#endif  // TARNOVA_ALLOCATION_INTERNAL_ALLOCATION_H_
