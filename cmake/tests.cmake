@@ -1,7 +1,10 @@
-# Tests, declared beside what they test with tarnova_test(NAME SOURCES...
-# [DEPS module...]): they link the library and the modules named. Building and running the program needs neither GoogleTest
-# nor Google Benchmark: without them the tests and the micro-benchmarks are
-# left out, and the test presets, which refuse to run no test, say so.
+# Tests, declared beside what they test with
+# tarnova_test(NAME SOURCES file... [DEPS module...]): they link the library
+# and the modules named, and may include the headers of their folder's modules
+# and tests and of the modules named. Building and running the program needs
+# neither GoogleTest nor Google Benchmark: without them the tests and the
+# micro-benchmarks are left out, and the test presets, which refuse to run no
+# test, say so.
 set(TARNOVA_BUILD_TESTING OFF)
 if(TARNOVA_TESTS)
   find_package(GTest)
@@ -13,9 +16,6 @@ if(TARNOVA_TESTS)
     message(STATUS "GoogleTest not found (libgtest-dev): the tests are not built")
   endif()
 endif()
-if(TARNOVA_BUILD_TESTING OR TARNOVA_BENCHMARKS)
-  include(${CMAKE_CURRENT_LIST_DIR}/expected_report.cmake)
-endif()
 # A cross-built program runs under its emulator (CMAKE_CROSSCOMPILING_EMULATOR),
 # which ctest puts in front of test executables by itself.
 string(REPLACE ";" " " tarnova_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
@@ -26,6 +26,7 @@ function(tarnova_test name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE tarnova GTest::gtest GTest::gtest_main)
   tarnova_link_modules(${name} PRIVATE ${arg_DEPS})
+  set_target_properties(${name} PROPERTIES TARNOVA_KIND test TARNOVA_DEPS "${arg_DEPS}")
   target_include_directories(${name} PRIVATE ${tarnova_generated})
   target_include_directories(${name} SYSTEM PRIVATE ${ICU_INCLUDE_DIRS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${tarnova_test_env}")

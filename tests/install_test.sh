@@ -37,9 +37,10 @@ zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev
 
 # Only the public interface is installed, and each header stands alone.
 (cd "$prefix/include" && find . -type f | sed 's@^\./@@' | sort) > "$scratch/headers"
-# The public headers are, by the tree's own rule, every header of the library's
-# folders that is not in an internal/ or testing/ folder.
-want_headers=$(cd "$source" && find tarnova/core tarnova/types -name '*.h' | grep -Ev '/(internal|testing)/' | sort)
+# The public headers are those the library's modules declare (HEADERS), as the
+# configure step lists them (tarnova_modules.txt, cmake/modules.cmake).
+want_headers=$(awk '$1 == "public" { print $3 }' "$build/tarnova_modules.txt" | sort)
+[[ -n $want_headers ]] || { echo "$build/tarnova_modules.txt declares no public header"; exit 1; }
 [[ $(cat "$scratch/headers") == "$want_headers" ]] || { echo "installed headers:"; cat "$scratch/headers"; exit 1; }
 while read -r header; do
   echo "#include <$header>" | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" -x c++ - ||

@@ -16,9 +16,9 @@ source "$source/tests/expected_report.sh"
 [[ $("$scratch/build/tarnova_parent") == "$consumer_output" ]]
 
 # The targets the parent sees: its own, the library and the modules it is made
-# of (those declared without OBJECT or STATIC), and CMake's own.
-modules=$(sed -n 's/^tarnova_module(NAME \([a-z_]*\) SOURCES .*/tarnova_\1/p' "$source"/tarnova/*/CMakeLists.txt \
-  "$source"/tarnova/*/*/CMakeLists.txt | paste -sd'|')
+# of, as its configure step lists them (tarnova_modules.txt), and CMake's own.
+modules=$(awk '$1 == "module" && $4 == "library" { print "tarnova_" $2 }' "$scratch/build/tarnova/tarnova_modules.txt" |
+  paste -sd'|')
 [[ -n $modules ]]
 others=$(cmake --build "$scratch/build" --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Evx \
   "([a-z0-9_/]+/)?(all|clean|help|edit_cache|rebuild_cache)|tarnova_parent|tarnova|$modules|build\.ninja|.*\.(o|a|cc|c)" ||
