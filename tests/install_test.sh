@@ -32,7 +32,8 @@ unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
 [[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
 [[ $(readlink "$prefix/share/doc/tarnova-core-dbgsym") == tarnova-core ]] ||
   { echo "share/doc/tarnova-core-dbgsym is not a link to tarnova-core"; exit 1; }
-"${emulator[@]}" "$prefix/bin/tarnova_core" | grep -x 'Agent Registry: 19 entities' >/dev/null
+"${emulator[@]}" "$prefix/bin/tarnova_core" | diff -u "$source/tarnova/tarnova_core/testing/expected_report.txt" - ||
+  { echo "the installed program prints another report"; exit 1; }
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
 
 # Only the public interface is installed, and each header stands alone.
