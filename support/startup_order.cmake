@@ -1,5 +1,5 @@
 # The start-up order of the static program. Start-up cost is mostly page
-# faults, so lld places what one run touches side by side: startup_order.cc
+# faults, so lld places what one run touches side by side: startup_order/
 # runs a twin of the program under user-mode emulation, as fixed processor
 # models, and lists what it entered, every ifunc variant that the C library
 # may pick instead and what those functions call, then the data; the plain
@@ -33,9 +33,21 @@ function(tarnova_startup_order target)
     set(emulator ${TARNOVA_QEMU_NATIVE})
   endif()
   set(models ${tarnova_startup_models_${CMAKE_SYSTEM_PROCESSOR}})
-  if(NOT TARNOVA_LLD OR NOT emulator OR NOT models)
-    message(STATUS "${target} is linked without its start-up order, which needs ld.lld and qemu-user on x86-64 or "
-                   "aarch64: start-up then maps some three times the memory")
+  set(lacking)
+  if(NOT models)
+    set(lacking "an x86-64 or aarch64 target (this one is ${CMAKE_SYSTEM_PROCESSOR})")
+  else()
+    if(NOT TARNOVA_LLD)
+      list(APPEND lacking "ld.lld (package lld)")
+    endif()
+    if(NOT emulator)
+      list(APPEND lacking "qemu-${CMAKE_SYSTEM_PROCESSOR} (package qemu-user)")
+    endif()
+  endif()
+  if(lacking)
+    list(JOIN lacking " and " lacking)
+    message(STATUS "${target} is linked without its start-up order, which needs ${lacking}: start-up then maps "
+                   "some three times the memory")
     return()
   endif()
 
@@ -59,37 +71,65 @@ function(tarnova_startup_order target)
   # The map comes from the link; saying so lets the build remake it.
   add_custom_command(TARGET ${traced} POST_BUILD COMMAND ${CMAKE_COMMAND} -E true BYPRODUCTS ${map})
 
-  add_executable(tarnova_startup_order ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order.cc)
-  target_compile_features(tarnova_startup_order PRIVATE cxx_std_20)
+  set(tool_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order)
+  add_library(tarnova_startup_order_parts STATIC
+    ${tool_dir}/aarch64.cc ${tool_dir}/decoder.cc ${tool_dir}/emulated_run.cc ${tool_dir}/failure.cc
+    ${tool_dir}/link_map.cc ${tool_dir}/order.cc ${tool_dir}/output_files.cc ${tool_dir}/program.cc
+    ${tool_dir}/x86_64.cc)
+  target_compile_features(tarnova_startup_order_parts PUBLIC cxx_std_20)
+  add_executable(tarnova_startup_order ${tool_dir}/main.cc)
+  target_link_libraries(tarnova_startup_order PRIVATE tarnova_startup_order_parts)
 
   set(order ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.txt)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
   add_custom_command(
     OUTPUT ${order} ${script}
-    COMMAND tarnova_startup_order $<TARGET_FILE:${traced}> ${map} ${order} ${script} ${emulator} ${models}
-            ${tarnova_startup_environment}
+    COMMAND tarnova_startup_order --omit=__wrap_getrandom $<TARGET_FILE:${traced}> ${map} ${order} ${script}
+            ${emulator} ${models} ${tarnova_startup_environment}
     DEPENDS ${traced} ${map} tarnova_startup_order
     COMMENT "Tracing ${target}'s start-up under emulation")
   add_custom_target(${target}_startup_order DEPENDS ${order})
   add_dependencies(${target} ${target}_startup_order)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script} ${unicode_script})
-  # The list comes from the twin, so it cannot name what the program lacks but
-  # for the twin's own wrapper; lld's warnings about it, and about the
-  # discarded namesakes of local symbols, say nothing.
+  # The list comes from the twin, less the twin's own wrapper (--omit), so
+  # every name it orders is the program's. lld warns about none but the
+  # discarded namesakes of static data (a libc object's "lock"), which the
+  # live ones stand for; the check after the link is what fails the build on
+  # an order that is not this program's.
   target_link_options(${target} PRIVATE ${lld_options} LINKER:-T,${script} LINKER:--symbol-ordering-file=${order}
                       LINKER:--no-warn-symbol-ordering)
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND tarnova_startup_order --check $<TARGET_FILE:${target}> ${order})
 
   if(TARNOVA_BUILD_TESTING)
-    # The tool's own test, on a small static program (testing/).
-    foreach(fixture tarnova_startup_fixture tarnova_startup_failing_fixture)
+    # The tool's parts, each with its tests, on hand-made inputs.
+    add_executable(tarnova_startup_order_tests
+      ${tool_dir}/decoder_test.cc ${tool_dir}/emulated_run_test.cc ${tool_dir}/link_map_test.cc
+      ${tool_dir}/order_test.cc ${tool_dir}/output_files_test.cc ${tool_dir}/program_test.cc)
+    target_link_libraries(tarnova_startup_order_tests PRIVATE tarnova_startup_order_parts GTest::gtest
+                          GTest::gtest_main)
+    gtest_discover_tests(tarnova_startup_order_tests DISCOVERY_MODE PRE_TEST)
+
+    # The whole tool on small programs (testing/): static ones that run well,
+    # fail, never end and loop forever, a dynamically linked one and a static
+    # position-independent one.
+    set(fixtures)
+    foreach(kind works fails pauses loops dynamic static_pie)
+      set(fixture tarnova_startup_fixture_${kind})
       add_executable(${fixture} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testing/startup_fixture.c)
-      target_link_options(${fixture} PRIVATE -static ${lld_options} LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
-      set_property(TARGET ${fixture} APPEND PROPERTY LINK_DEPENDS ${unicode_script})
+      string(TOUPPER ${kind} kind_macro)
+      target_compile_definitions(${fixture} PRIVATE FIXTURE_${kind_macro})
+      target_link_options(${fixture} PRIVATE -fuse-ld=lld LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
+      if(kind STREQUAL static_pie)
+        target_link_options(${fixture} PRIVATE -static-pie)
+      elseif(NOT kind STREQUAL dynamic)
+        target_link_options(${fixture} PRIVATE -static LINKER:-T,${unicode_script})
+        set_property(TARGET ${fixture} APPEND PROPERTY LINK_DEPENDS ${unicode_script})
+      endif()
+      list(APPEND fixtures $<TARGET_FILE:${fixture}>)
     endforeach()
-    target_compile_definitions(tarnova_startup_failing_fixture PRIVATE FIXTURE_FAILS)
     add_test(NAME startup_order
              COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testing/startup_order_test.sh
-                     "${tarnova_emulator} $<TARGET_FILE:tarnova_startup_order>" $<TARGET_FILE:tarnova_startup_fixture>
-                     $<TARGET_FILE:tarnova_startup_failing_fixture> ${emulator} ${models} ${CMAKE_OBJCOPY})
+                     "${tarnova_emulator} $<TARGET_FILE:tarnova_startup_order>" ${emulator} ${models} ${CMAKE_OBJCOPY}
+                     ${fixtures})
   endif()
 endfunction()

@@ -1,8 +1,11 @@
-// A program for startup_order's test. Run without arguments, it enters
-// fixture_first, then fixture_second, then one variant of fixture_variant,
-// whose resolver could pick either; it never enters fixture_unreached, which
-// only a pointer that the run reads names. Built with FIXTURE_FAILS, it exits with status 3.
+// A program for startup_order's test, in one of six kinds. FIXTURE_WORKS
+// (and FIXTURE_DYNAMIC and FIXTURE_STATIC_PIE, linked so) enters fixture_first, then
+// fixture_second, then one variant of fixture_variant, whose resolver could
+// pick either; it never enters fixture_unreached, which only a pointer that
+// the run reads names. FIXTURE_FAILS exits with status 3, FIXTURE_PAUSES
+// never ends, and FIXTURE_LOOPS runs the same code forever.
 #include <stdlib.h>
+#include <unistd.h>
 
 __attribute__((noinline)) int fixture_second(int x) { return x * 3; }
 __attribute__((noinline)) int fixture_first(int x) { return fixture_second(x) + 1; }
@@ -18,8 +21,13 @@ __attribute__((used)) static int (*resolve_fixture_variant(void))(int) {
 int fixture_variant(int x) __attribute__((ifunc("resolve_fixture_variant")));
 
 int main(void) {
-#ifdef FIXTURE_FAILS
+#if defined(FIXTURE_FAILS)
   return 3;
+#elif defined(FIXTURE_PAUSES)
+  for (;;) pause();
+#elif defined(FIXTURE_LOOPS)
+  for (volatile int sum = 0;; sum = fixture_first(sum)) {
+  }
 #else
   if (fixture_pointer == NULL) return EXIT_FAILURE;  // read, never called
   return fixture_first(1) + fixture_variant(1) == 6 ? EXIT_SUCCESS : EXIT_FAILURE;

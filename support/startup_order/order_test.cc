@@ -1,0 +1,134 @@
+#include "order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "failure.h"
+
+namespace startup_order {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// An x86-64 program made by hand: its code from 0x1000 on, int3 where no
+// instruction is written, and the functions and ifunc groups a test adds.
+class HandMadeProgram {
+ public:
+  static constexpr std::uint64_t kBase = 0x1000;
+
+  HandMadeProgram() : text_(0x3000, 0xcc) {}
+
+  void function(const std::string& name, std::uint64_t start, std::uint64_t size = 0x10) {
+    program_.functions.push_back({start, start + size, name});
+  }
+  // A call at `at` to `target`.
+  void call(std::uint64_t at, std::uint64_t target) { branch(0xe8, at, target); }
+  // An ifunc stub at `at` that jumps through `slot`.
+  void stub(std::uint64_t at, std::uint64_t slot) {
+    text_[at - kBase] = 0xff;
+    text_[at - kBase + 1] = 0x25;
+    put_rel32(at + 2, at + 6, slot);
+  }
+  // A resolver's candidates, whose slot is `slot`.
+  void ifunc(std::uint64_t slot, std::set<std::uint64_t> candidates) {
+    program_.group_in_slot[slot] = program_.variant_groups.size();
+    program_.variant_groups.push_back(std::move(candidates));
+  }
+  void data(const std::string& name, std::uint64_t start) { program_.data.push_back({start, start + 8, name}); }
+
+  const Program& program() {
+    std::ranges::sort(program_.functions, [](const Symbol& a, const Symbol& b) {
+      return a.start != b.start ? a.start < b.start : a.name < b.name;
+    });
+    program_.code = {{kBase, text_}};
+    return program_;
+  }
+
+ private:
+  void branch(unsigned char opcode, std::uint64_t at, std::uint64_t target) {
+    text_[at - kBase] = opcode;
+    put_rel32(at + 1, at + 5, target);
+  }
+  void put_rel32(std::uint64_t at, std::uint64_t end, std::uint64_t target) {
+    const auto displacement = static_cast<std::uint32_t>(target - end);
+    for (std::uint64_t k = 0; k < 4; ++k) text_[at - kBase + k] = static_cast<unsigned char>(displacement >> (8 * k));
+  }
+
+  std::vector<unsigned char> text_;
+  Program program_;
+};
+
+Names names(const std::vector<const Symbol*>& symbols) {
+  Names result;
+  for (const Symbol* symbol : symbols) result.push_back(symbol->name);
+  return result;
+}
+
+TEST(Order, EnteredFunctionsComeInTheOrderFirstEnteredAliasesOnce) {
+  HandMadeProgram hand;
+  hand.function("main", 0x1000);
+  hand.function("second", 0x1010);
+  hand.function("second_alias", 0x1010);
+  hand.function("first", 0x1020);
+  const auto order = order_startup(hand.program(), {0x1012, 0x0800, 0x1000, 0x1014, 0x1020, 0x1000, 0x2fff});
+  EXPECT_EQ(names(order.functions), (Names{"second", "main", "first"}));
+}
+
+TEST(Order, CalleesFollowTheEnteredFunctionsFourCallsDeep) {
+  HandMadeProgram hand;
+  const Names chain = {"main", "depth1", "depth2", "depth3", "depth4", "depth5"};
+  for (std::size_t k = 0; k < chain.size(); ++k) {
+    const std::uint64_t start = 0x1000 + 0x10 * k;
+    hand.function(chain[k], start);
+    if (k + 1 < chain.size()) hand.call(start + 4, start + 0x10);
+  }
+  hand.function("never_called", 0x1100);
+  const auto order = order_startup(hand.program(), {0x1000});
+  EXPECT_EQ(names(order.functions), (Names{"main", "depth1", "depth2", "depth3", "depth4"}));
+}
+
+TEST(Order, EveryCandidateOfAReachedIfuncComesGroupedByKind) {
+  HandMadeProgram hand;
+  hand.function("main", 0x1000);
+  hand.call(0x1000, 0x1800);  // memcpy's stub
+  hand.stub(0x1800, 0x5000);
+  hand.function("memcpy_stub", 0x1800, 8);
+  hand.function("__memcpy_sse2", 0x2000);
+  hand.function("__memcpy_avx2", 0x2010);
+  hand.ifunc(0x5000, {0x2000, 0x2010});
+  hand.function("__strlen_sse2", 0x2020);
+  hand.function("__strlen_avx2", 0x2030);
+  hand.ifunc(0x5008, {0x2020, 0x2030});
+  hand.function("__strchr_sse2", 0x2040);
+  hand.function("__strchr_avx2", 0x2050);
+  hand.ifunc(0x5010, {0x2040, 0x2050});  // nothing reaches either
+  // The run entered strlen's sse2 variant; the call reaches memcpy's.
+  const auto order = order_startup(hand.program(), {0x1000, 0x2020});
+  EXPECT_EQ(names(order.functions),
+            (Names{"main", "__memcpy_avx2", "__strlen_avx2", "__memcpy_sse2", "__strlen_sse2", "memcpy_stub"}));
+}
+
+TEST(Order, ListsTheDataAfterTheFunctionsEachNameOnce) {
+  HandMadeProgram hand;
+  hand.function("main", 0x1000);
+  hand.data("table", 0x9000);
+  hand.data("lock", 0x9010);
+  hand.data("lock", 0x9020);  // a namesake in another object
+  const auto order = order_startup(hand.program(), {0x1000});
+  EXPECT_EQ(names(order.data), (Names{"table", "lock", "lock"}));
+  EXPECT_EQ(order.ordering_file(), "main\ntable\nlock\n");
+}
+
+TEST(Order, FailsWhenTheRunsEnteredNoFunction) {
+  HandMadeProgram hand;
+  hand.function("main", 0x1000);
+  EXPECT_THROW(order_startup(hand.program(), {0x0800, 0x2000}), Failure);
+  EXPECT_THROW(order_startup(hand.program(), {}), Failure);
+}
+
+}  // namespace
+}  // namespace startup_order
