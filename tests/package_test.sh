@@ -69,8 +69,9 @@ expect_contents "$dev" "./usr/$libdir/libtarnova.a" ./usr/include/tarnova/types/
   ./usr/share/doc/libtarnova-dev/copyright ./usr/share/doc/libtarnova-dev/changelog.gz
 ! grep -q '^\./usr/bin/' "$scratch/contents" || { echo "libtarnova-dev holds the program"; exit 1; }
 
-# lintian, pedantic tags included: no error, no warning, no pedantic tag.
-lintian --allow-root --pedantic "$core" "$dev" "$dbg" > "$scratch/lintian" 2>&1 || true
+# lintian, pedantic tags included: no error, no warning, no pedantic tag. Its
+# temporary files (which it leaves behind) go to the scratch folder.
+TMPDIR=$scratch lintian --allow-root --pedantic "$core" "$dev" "$dbg" > "$scratch/lintian" 2>&1 || true
 if grep -E '^(E|W|P):' "$scratch/lintian"; then exit 1; fi
 
 # The packaged program: the exact report, stripped, its debug information in

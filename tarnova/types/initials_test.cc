@@ -1,13 +1,20 @@
 #include "tarnova/types/initials.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "tarnova/testing/reference_initials.h"
+#include "tarnova/testing/scoped_env.h"
+#include "tarnova/testing/scratch_dir.h"
 #include "tarnova/types/testing/exact_capacity.h"
 
 namespace tarnova::types {
@@ -89,15 +96,16 @@ TEST(DeriveInitials, PlainAsciiAgreesWithTheUnicodeLibraryForEveryCharacter) {
   }
 }
 
-// Compiles the Turkish locale into a scratch folder and makes it the process's
-// locale, proving that it is in force: its upper case of "i" is U+0130.
+// Compiles the Turkish locale into a scratch folder of this run's own and makes
+// it the process's locale, proving that it is in force: its upper case of "i"
+// is U+0130. The folder goes with the test.
 class TurkishLocale : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = std::setlocale(LC_ALL, nullptr);
-    const std::string dir = ::testing::TempDir() + "tarnova_locales";
-    const std::string command =
-        "mkdir -p '" + dir + "' && localedef -i tr_TR -f UTF-8 '" + dir + "/tr_TR.UTF-8' >/dev/null 2>&1";
+    locales_.emplace();
+    const std::string& dir = locales_->path();
+    const std::string command = "localedef -i tr_TR -f UTF-8 '" + dir + "/tr_TR.UTF-8' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_EQ(::setenv("LOCPATH", dir.c_str(), 1), 0);
     ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);
@@ -106,15 +114,55 @@ class TurkishLocale : public ::testing::Test {
   void TearDown() override {
     std::setlocale(LC_ALL, saved_.c_str());
     ::unsetenv("LOCPATH");
+    locales_.reset();
   }
 
  private:
   std::string saved_;
+  std::optional<tarnova::testing::ScratchDir> locales_;
 };
 
 TEST_F(TurkishLocale, DoesNotChangeTheInitials) {
   EXPECT_EQ(derive_initials("istanbul izmir"), "II");
   EXPECT_EQ(derive_initials("istanbul \u00E7orlu"), "I\u00C7");  // the non-ASCII path too
+}
+
+// The temporary folder as another user's run can leave it: a name that a test
+// could fix for its locales taken by something else (here a file, so that
+// nothing can be compiled into it). The locale still goes to a folder of this
+// run's own, and nothing planted in the temporary folder decides which locale
+// files load.
+class TurkishLocaleBesidePlantedFiles : public TurkishLocale {
+ protected:
+  void SetUp() override {
+    std::ofstream(planted_.path() + "/tarnova_locales") << "planted by another user\n";
+    tmpdir_.emplace("TMPDIR", planted_.path());
+    test_tmpdir_.emplace("TEST_TMPDIR", planted_.path());
+    TurkishLocale::SetUp();
+  }
+  void TearDown() override {
+    TurkishLocale::TearDown();
+    test_tmpdir_.reset();
+    tmpdir_.reset();
+  }
+
+  const tarnova::testing::ScratchDir planted_;
+
+ private:
+  std::optional<tarnova::testing::ScopedEnv> tmpdir_;
+  std::optional<tarnova::testing::ScopedEnv> test_tmpdir_;
+};
+
+TEST_F(TurkishLocaleBesidePlantedFiles, CompilesTheLocaleIntoAFolderOfItsOwn) {
+  const char* locpath = std::getenv("LOCPATH");
+  ASSERT_NE(locpath, nullptr);
+  EXPECT_EQ(std::filesystem::path(locpath).parent_path(), planted_.path());  // in TMPDIR
+  struct stat st {};
+  ASSERT_EQ(::lstat(locpath, &st), 0) << locpath;
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(st.st_mode & 07777, 0700U);
+  EXPECT_EQ(derive_initials("istanbul izmir"), "II");
 }
 
 TEST(DeriveInitials, AllocatesTheResultAtItsExactLength) {
