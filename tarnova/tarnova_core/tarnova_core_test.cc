@@ -258,6 +258,8 @@ TEST(TarnovaCore, TakesEveryClockReadingFrom1970OnThatADateCanHold) {
     const char* seconds;
     const char* what;
   } held[] = {{"0", "the epoch"},
+              {"2147483647", "the last second of a 32-bit time_t"},
+              {"2147483648", "past a 32-bit time_t (2038)"},
               {"9223372037", "past 64-bit nanoseconds (2262)"},
               {"253402300799", "the last second of 9999"},
               {"971890963199", "the last second of 32767"}};
