@@ -152,9 +152,19 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
     if (end > 0) argv_texts.emplace_back(words.substr(0, end));
     words.remove_prefix(std::min(end + 1, words.size()));
   }
+  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
+  // A library to preload goes to the emulated program, through the emulator's
+  // -E (qemu-user): in the emulator's own environment it would be loaded into
+  // the emulator, a program of the host, and never reach the program.
+  if (!argv_texts.empty()) {
+    const auto preload = [](const std::string& entry) { return entry.starts_with("LD_PRELOAD="); };
+    for (const std::string& entry : env_texts) {
+      if (preload(entry)) argv_texts.insert(argv_texts.end(), {"-E", entry});
+    }
+    std::erase_if(env_texts, preload);
+  }
   argv_texts.push_back(program);
   argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
   std::vector<char*> argv = pointers(argv_texts);
   std::vector<char*> envp = pointers(env_texts);
 
