@@ -99,7 +99,9 @@ ChildResult run_with_output_limit(rlim_t limit) { return run_child(kProgram, {.l
 
 TEST(TarnovaCore, StopsAtTheFirstLineThatCannotBeWritten) {
   for (std::size_t line = 0; line < kReportLines.size(); ++line) {
-    SCOPED_TRACE("failing line " + std::to_string(line + 1));
+    // Streamed, not concatenated: GCC 12 for i386 warns falsely of overlapping
+    // copies (-Wrestrict) in the inlined concatenation (fixed in GCC 13).
+    SCOPED_TRACE(::testing::Message() << "failing line " << line + 1);
     const std::string kept = report_prefix(line);
     const ChildResult run = run_with_output_limit(kept.size());
     EXPECT_EQ(run.out, kept);
