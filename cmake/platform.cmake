@@ -3,6 +3,14 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   set(TARNOVA_DEB_ARCHITECTURE arm64)
 elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(TARNOVA_DEB_ARCHITECTURE amd64)
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+  # Another processor's: from the toolchain's multiarch name (i386-linux-gnu
+  # is i386, arm-linux-gnueabi armel, arm-linux-gnueabihf armhf).
+  execute_process(COMMAND dpkg-architecture -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE TARNOVA_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET TIMEOUT 60)
+  if(NOT TARNOVA_DEB_ARCHITECTURE)
+    message(FATAL_ERROR "dpkg-architecture (dpkg-dev) names no Debian architecture for ${CMAKE_LIBRARY_ARCHITECTURE}")
+  endif()
 else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE TARNOVA_DEB_ARCHITECTURE
                   OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -1,10 +1,12 @@
 #include "tarnova/allocation/internal/allocation.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unicode/urename.h>
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,9 +21,24 @@ U_CAPI void* U_EXPORT2 uprv_malloc(size_t size);
 namespace tarnova::tarnova_core {
 namespace {
 
-// More than any Linux process's address space (2^47 bytes, 2^56 with five-level
-// page tables): no allocator can serve it, whatever the overcommit setting.
-constexpr std::size_t kHuge = std::size_t{1} << 62;
+// With a 64-bit size_t, more than any Linux process's address space (2^47
+// bytes, 2^56 with five-level page tables): no allocator can serve it, whatever
+// the overcommit setting. With a 32-bit size_t, a quarter of the address space,
+// which no_room_for_huge() takes away.
+constexpr std::size_t kHuge = std::size_t{1} << (sizeof(std::size_t) == 8 ? 62 : 30);
+
+// Leaves no gap of kHuge bytes in the address space, where size_t has 32 bits
+// (a 32-bit process's 4 GiB could otherwise hold it): reserves the address
+// space in pieces of a quarter of kHuge, inaccessible and backed by nothing,
+// so it costs no memory, whatever the overcommit setting. An address-space
+// limit (RLIMIT_AS) is not applied under user-mode emulation. For the child
+// of a death test: the process has no room to grow afterwards.
+void no_room_for_huge() {
+  if constexpr (sizeof(std::size_t) < 8) {
+    while (::mmap(nullptr, kHuge / 4, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) != MAP_FAILED) {
+    }
+  }
+}
 
 using allocation::internal::allocate_aligned_or_die;
 using allocation::internal::allocate_or_die;
@@ -37,16 +54,17 @@ std::string report_of(std::size_t size) {
 void* volatile escaped_block;
 
 TEST(AllocationDeathTest, OperatorNewReportsTheSizeAndAborts) {
-  EXPECT_EXIT((void)::operator new(kHuge), KilledBySignal(SIGABRT), report_of(kHuge));
-  EXPECT_EXIT((void)::operator new[](kHuge + 3), KilledBySignal(SIGABRT), report_of(kHuge + 3));
+  EXPECT_EXIT((no_room_for_huge(), (void)::operator new(kHuge)), KilledBySignal(SIGABRT), report_of(kHuge));
+  EXPECT_EXIT((no_room_for_huge(), (void)::operator new[](kHuge + 3)), KilledBySignal(SIGABRT), report_of(kHuge + 3));
   const auto al = std::align_val_t{64};
-  EXPECT_EXIT((void)::operator new(kHuge + 1, al), KilledBySignal(SIGABRT), report_of(kHuge + 1));
+  EXPECT_EXIT((no_room_for_huge(), (void)::operator new(kHuge + 1, al)), KilledBySignal(SIGABRT), report_of(kHuge + 1));
   EXPECT_EXIT((void)::operator new(SIZE_MAX, al), KilledBySignal(SIGABRT), report_of(SIZE_MAX));
 }
 
 TEST(AllocationDeathTest, AContainerThatCannotGrowAborts) {
   EXPECT_EXIT(
       {
+        no_room_for_huge();
         std::vector<char> list;
         list.reserve(kHuge);
         escaped_block = list.data();
@@ -58,16 +76,24 @@ TEST(AllocationDeathTest, TheUnicodeLibrarysAllocationsFollowTheSamePolicy) {
   EXPECT_EXIT(
       {
         route_unicode_allocations();  // as the program does first thing
+        no_room_for_huge();
         uprv_malloc(kHuge);
       },
       KilledBySignal(SIGABRT), report_of(kHuge));
 }
 
-TEST(Allocation, NothrowFormsStillReportFailureToTheirCaller) {
-  EXPECT_EQ(::operator new(kHuge, std::nothrow), nullptr);
-  EXPECT_EQ(::operator new[](kHuge, std::nothrow), nullptr);
-  const auto al = std::align_val_t{64};
-  EXPECT_EQ(::operator new(kHuge, al, std::nothrow), nullptr);
+TEST(AllocationDeathTest, NothrowFormsStillReportFailureToTheirCaller) {
+  // In a child, which is left without room: it exits 0 when every form gave null.
+  EXPECT_EXIT(
+      {
+        no_room_for_huge();
+        const auto al = std::align_val_t{64};
+        void* const plain = ::operator new(kHuge, std::nothrow);
+        void* const array = ::operator new[](kHuge, std::nothrow);
+        void* const aligned = ::operator new(kHuge, al, std::nothrow);
+        std::_Exit(plain == nullptr && array == nullptr && aligned == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Allocation, OverAlignedRequestsGetTheirAlignment) {

@@ -25,16 +25,20 @@ const std::string kInterposableProgram = TARNOVA_CORE_INTERPOSABLE_PATH;
 // Whether the program runs under an emulator (a cross build under qemu).
 constexpr bool kEmulated = sizeof(TARNOVA_EMULATOR) > 1;
 
+// What user-mode emulation (qemu-user) adds to standard error when the program
+// it runs aborts; nothing natively.
+const std::string kEmulatorAbortLine = kEmulated ? "qemu: uncaught target signal 6 (Aborted) - core dumped\n" : "";
+
 // Why faults cannot be injected through preloaded libraries in this build, or
 // nullptr when they can.
 const char* preload_unavailable() {
   if (TARNOVA_SANITIZED) return "the sanitizer runtime must come first among the loaded libraries";
-  if (kEmulated) return "a library preloaded on the host cannot reach a program under user-mode emulation";
   return nullptr;
 }
 
 // The environment that preloads the fault-injecting library `shim` into the
-// interposable program, with `settings` ("NAME=value") telling it what to do.
+// interposable program (run_child hands it to the emulator in a cross build),
+// with `settings` ("NAME=value") telling it what to do.
 std::vector<std::string> preloading(const char* shim, std::vector<std::string> settings) {
   settings.insert(settings.begin(), std::string("LD_PRELOAD=") + shim);
   return environment_with(settings);
@@ -95,7 +99,9 @@ ChildResult run_with_output_limit(rlim_t limit) { return run_child(kProgram, {.l
 
 TEST(TarnovaCore, StopsAtTheFirstLineThatCannotBeWritten) {
   for (std::size_t line = 0; line < kReportLines.size(); ++line) {
-    SCOPED_TRACE("failing line " + std::to_string(line + 1));
+    // Streamed, not concatenated: GCC 12 for i386 warns falsely of overlapping
+    // copies (-Wrestrict) in the inlined concatenation (fixed in GCC 13).
+    SCOPED_TRACE(::testing::Message() << "failing line " << line + 1);
     const std::string kept = report_prefix(line);
     const ChildResult run = run_with_output_limit(kept.size());
     EXPECT_EQ(run.out, kept);
@@ -258,6 +264,8 @@ TEST(TarnovaCore, TakesEveryClockReadingFrom1970OnThatADateCanHold) {
     const char* seconds;
     const char* what;
   } held[] = {{"0", "the epoch"},
+              {"2147483647", "the last second of a 32-bit time_t"},
+              {"2147483648", "past a 32-bit time_t (2038)"},
               {"9223372037", "past 64-bit nanoseconds (2262)"},
               {"253402300799", "the last second of 9999"},
               {"971890963199", "the last second of 32767"}};
@@ -288,7 +296,8 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
                                                  {"TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
     std::smatch refused;
     ASSERT_TRUE(std::regex_search(run.err, refused, std::regex("^malloc shim: refused ([0-9]+) bytes\n"))) << run.err;
-    EXPECT_EQ(run.err, refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n");
+    EXPECT_EQ(run.err,
+              refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n" + kEmulatorAbortLine);
     EXPECT_EQ(run.out, report_prefix(lines));
     EXPECT_EQ(run.signal, SIGABRT);
     EXPECT_EQ(run.exit_status, std::nullopt);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <cwctype>
@@ -105,7 +106,11 @@ class TurkishLocale : public ::testing::Test {
     saved_ = std::setlocale(LC_ALL, nullptr);
     locales_.emplace();
     const std::string& dir = locales_->path();
-    const std::string command = "localedef -i tr_TR -f UTF-8 '" + dir + "/tr_TR.UTF-8' >/dev/null 2>&1";
+    // In this process's byte order: the localedef that runs may be the build
+    // machine's, which writes its own (a cross build run under emulation).
+    const std::string byte_order = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+    const std::string command =
+        "localedef " + byte_order + " -i tr_TR -f UTF-8 '" + dir + "/tr_TR.UTF-8' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_EQ(::setenv("LOCPATH", dir.c_str(), 1), 0);
     ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);

@@ -12,6 +12,11 @@ namespace {
 
 namespace chrono = std::chrono;
 
+// The clock is read with a 64-bit time_t on every system: 32-bit glibc builds
+// of this library ask for it (_TIME_BITS=64, build_flags.cmake), or a reading
+// after 2038-01-19 03:14:07 UTC would fail.
+static_assert(sizeof(std::timespec{}.tv_sec) == sizeof(std::int64_t), "the clock needs a 64-bit time_t");
+
 constexpr std::int64_t kSecondsPerDay = 86'400;
 // Days from the epoch to the last day that a date holds, 32767-12-31.
 constexpr std::int64_t kLastDay = chrono::sys_days(chrono::year::max() / 12 / 31).time_since_epoch().count();
@@ -23,19 +28,19 @@ constexpr std::int64_t kLastDay = chrono::sys_days(chrono::year::max() / 12 / 31
 UtcTimestamp UtcTimestamp::now() {
   std::timespec reading{};
   if (::clock_gettime(CLOCK_REALTIME, &reading) != 0) fail(core::internal::ErrorText::of_errno(errno).view());
-  return from_clock_reading(reading);
+  return from_clock_reading({.seconds = reading.tv_sec, .nanoseconds = static_cast<std::uint32_t>(reading.tv_nsec)});
 }
 
-UtcTimestamp UtcTimestamp::from_clock_reading(const std::timespec& reading) {
+UtcTimestamp UtcTimestamp::from_clock_reading(ClockReading reading) {
   // The kernel keeps tv_nsec within a second; a reading below zero seconds is
   // before the epoch, whatever its nanoseconds.
-  if (reading.tv_sec < 0) fail("system time before Unix epoch");
-  const std::int64_t day = reading.tv_sec / kSecondsPerDay;
+  if (reading.seconds < 0) fail("system time before Unix epoch");
+  const std::int64_t day = reading.seconds / kSecondsPerDay;
   if (day > kLastDay) fail("system time past the year 32767");
   return UtcTimestamp{
       .date = chrono::year_month_day(chrono::sys_days(chrono::days(day))),
-      .seconds_of_day = static_cast<std::uint32_t>(reading.tv_sec % kSecondsPerDay),
-      .nanoseconds = static_cast<std::uint32_t>(reading.tv_nsec),
+      .seconds_of_day = static_cast<std::uint32_t>(reading.seconds % kSecondsPerDay),
+      .nanoseconds = reading.nanoseconds,
   };
 }
 

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 
 namespace tarnova::types {
 
@@ -23,13 +22,22 @@ struct UtcTimestamp {
   // held ends it as from_clock_reading does.
   static UtcTimestamp now();
 
-  // Converts a reading of the system's wall clock: seconds and nanoseconds since
-  // 1970-01-01 00:00:00 UTC, any value of time_t included. A reading that cannot
-  // be held ends the process with status 101 after a report on standard error:
-  // "failed reading the clock: system time before Unix epoch" for one earlier
-  // than 1970, "failed reading the clock: system time past the year 32767" for
-  // one later than the last date. Output already written stays written.
-  static UtcTimestamp from_clock_reading(const std::timespec& reading);
+  // A reading of the system's wall clock in widths of its own, the same
+  // whatever width the C library gives time_t (32 bits on some 32-bit systems):
+  // seconds since 1970-01-01 00:00:00 UTC, below zero before it, and the
+  // nanoseconds past them (0 to 999999999).
+  struct ClockReading {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+  };
+
+  // Converts a reading of the system's wall clock, any value of seconds
+  // included. A reading that cannot be held ends the process with status 101
+  // after a report on standard error: "failed reading the clock: system time
+  // before Unix epoch" for one earlier than 1970, "failed reading the clock:
+  // system time past the year 32767" for one later than the last date. Output
+  // already written stays written.
+  static UtcTimestamp from_clock_reading(ClockReading reading);
 
   friend bool operator==(const UtcTimestamp&, const UtcTimestamp&) = default;
 };

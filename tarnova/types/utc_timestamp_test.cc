@@ -3,24 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
+#include <cstdint>
 #include <limits>
 
 namespace tarnova::types {
 namespace {
 
-// A clock reading as clock_gettime gives it: whole seconds since the epoch,
-// then the nanoseconds past them.
-std::timespec at(std::int64_t seconds, long nanoseconds = 0) {
-  return {.tv_sec = static_cast<std::time_t>(seconds), .tv_nsec = nanoseconds};
+using Reading = UtcTimestamp::ClockReading;
+
+// A clock reading: whole seconds since the epoch, then the nanoseconds past them.
+Reading at(std::int64_t seconds, std::uint32_t nanoseconds = 0) {
+  return {.seconds = seconds, .nanoseconds = nanoseconds};
 }
 
 struct ReadingCase {
-  std::timespec reading;
+  Reading reading;
   std::chrono::year_month_day date;
   std::uint32_t seconds_of_day;
   std::uint32_t nanoseconds;
-  friend void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.reading.tv_sec << "s+" << c.reading.tv_nsec; }
+  friend void PrintTo(const ReadingCase& c, std::ostream* os) {
+    *os << c.reading.seconds << "s+" << c.reading.nanoseconds;
+  }
 };
 
 class ClockReading : public ::testing::TestWithParam<ReadingCase> {};
@@ -39,8 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{at(86'399, 999'999'999), year(1970) / 1 / 1, 86'399,
                                   999'999'999},  // last instant of day one
                       ReadingCase{at(86'400), year(1970) / 1 / 2, 0, 0},
-                      ReadingCase{at(951'782'400, 1), year(2000) / 2 / 29, 0, 1},      // a leap day
-                      ReadingCase{at(2'147'483'648), year(2038) / 1 / 19, 11'648, 0},  // past 32-bit seconds
+                      ReadingCase{at(951'782'400, 1), year(2000) / 2 / 29, 0, 1},  // a leap day
+                      // The last second of a signed 32-bit time_t, and those past it.
+                      ReadingCase{at(2'147'483'647, 999'999'999), year(2038) / 1 / 19, 11'647, 999'999'999},
+                      ReadingCase{at(2'147'483'648), year(2038) / 1 / 19, 11'648, 0},
+                      ReadingCase{at(4'294'967'296), year(2106) / 2 / 7, 23'296, 0},  // past unsigned 32 bits
                       ReadingCase{at(1'797'338'096, 123'456'789), year(2026) / 12 / 15, 45'296, 123'456'789},
                       // Past 64-bit nanoseconds since the epoch (2262-04-11 23:47:16.854775807).
                       ReadingCase{at(9'223'372'037), year(2262) / 4 / 11, 85'637, 0},
@@ -58,16 +64,16 @@ TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
 TEST(UtcTimestampDeathTest, AReadingBeforeTheEpochEndsTheProcessWith101) {
   EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-1)), ::testing::ExitedWithCode(101),
               "^failed reading the clock: system time before Unix epoch\n$");
-  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = -1, .tv_nsec = 999'999'999}), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-1, 999'999'999)), ::testing::ExitedWithCode(101),
               "system time before Unix epoch");
-  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = std::numeric_limits<std::time_t>::min(), .tv_nsec = 0}),
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(std::numeric_limits<std::int64_t>::min())),
               ::testing::ExitedWithCode(101), "system time before Unix epoch");
 }
 
 TEST(UtcTimestampDeathTest, AReadingPastTheLastDateEndsTheProcessWith101) {
   EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(971'890'963'200)), ::testing::ExitedWithCode(101),
               "^failed reading the clock: system time past the year 32767\n$");
-  EXPECT_EXIT(UtcTimestamp::from_clock_reading({.tv_sec = std::numeric_limits<std::time_t>::max(), .tv_nsec = 0}),
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(std::numeric_limits<std::int64_t>::max())),
               ::testing::ExitedWithCode(101), "system time past the year 32767");
 }
 

@@ -2,9 +2,9 @@
 
 #include <sys/random.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 
 #include "tarnova/core/internal/error_text.h"
 #include "tarnova/core/internal/fatal.h"
@@ -39,9 +39,14 @@ SipKey draw_from_system() {
 
 SipKey fresh_random_key() {
   static const SipKey drawn = draw_from_system();
-  static std::atomic<std::uint64_t> issued{0};
+  // A 64-bit count, so that no process lives to see it wrap, under a lock: a
+  // 64-bit atomic needs libatomic on processors without 64-bit atomic
+  // instructions (armel), and the library's consumers would have to link it.
+  static std::mutex issuing;
+  static std::uint64_t issued = 0;
   SipKey key = drawn;
-  key.k0 += issued.fetch_add(1, std::memory_order_relaxed);
+  const std::lock_guard lock(issuing);
+  key.k0 += issued++;
   return key;
 }
 

@@ -2,6 +2,7 @@
 #define TARNOVA_CORE_HASH_KEYED_HASH_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "tarnova/core/hash/siphash.h"
@@ -18,14 +19,23 @@ SipKey fresh_random_key();
 // A string hasher for unordered containers, keyed by SipHash-2-4. Each hasher
 // made by default construction holds a fresh_random_key(), so the order in which
 // a container visits its entries differs from process to process and from
-// container to container; copies share their original's key. Transparent: a
-// container of std::string can be searched with a std::string_view.
+// container to container; copies share their original's key. The hash is
+// SipHash's 64 bits, folded (the high half XORed into the low) where size_t
+// has 32. Transparent: a container of std::string can be searched with a
+// std::string_view.
 struct KeyedHash {
   using is_transparent = void;
 
   SipKey key = fresh_random_key();  // this hasher's key: the collection's own
 
-  std::size_t operator()(std::string_view text) const noexcept { return siphash24(key, text); }
+  std::size_t operator()(std::string_view text) const noexcept {
+    const std::uint64_t hash = siphash24(key, text);
+    if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
+      return static_cast<std::size_t>(hash ^ (hash >> 32));
+    } else {
+      return static_cast<std::size_t>(hash);
+    }
+  }
 };
 
 }  // namespace tarnova::core::hash

@@ -57,7 +57,10 @@ TEST(KeyedHash, EveryHasherGetsAKeyOfItsOwn) {
   const KeyedHash second;
   EXPECT_NE(first.key, second.key);
   EXPECT_NE(first("mcp.file_read"), second("mcp.file_read"));
-  EXPECT_EQ(first("mcp.file_read"), siphash24(first.key, "mcp.file_read"));
+  // SipHash's 64 bits, the halves folded together where size_t has 32.
+  const std::uint64_t hash = siphash24(first.key, "mcp.file_read");
+  const std::uint64_t folded = sizeof(std::size_t) == 8 ? hash : (hash ^ (hash >> 32)) & 0xffff'ffffU;
+  EXPECT_EQ(std::uint64_t{first("mcp.file_read")}, folded);
 }
 
 }  // namespace

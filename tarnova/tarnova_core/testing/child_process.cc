@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -66,10 +67,20 @@ std::string read_to_end(int fd) {
 
 // The audit architecture of the processor the tests are built for, which the
 // seccomp filter checks before the system call number.
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__LP64__)
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
+#elif defined(__i386__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_I386;
+#elif defined(__aarch64__) && defined(__AARCH64EL__)
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARMEL__)  // armhf and armel alike
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_ARM;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_PPC64LE;
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_RISCV64;
+#elif defined(__s390x__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_S390X;
 #else
 #error "the seccomp filter needs this processor's audit architecture"
 #endif
@@ -77,7 +88,11 @@ constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
 // Makes the system call of `fault` fail with its error in this process and
 // what it executes. Async-signal-safe.
 bool fail_syscall(const SyscallFault& fault) {
-  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args));  // low half on LE
+  // The low 32 bits of the first argument (a 64-bit field), which hold a
+  // descriptor: at its start on a little-endian processor, 4 bytes in on a
+  // big-endian one.
+  constexpr std::uint32_t kLowHalf = std::endian::native == std::endian::big ? 4 : 0;
+  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args) + kLowHalf);
   const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
   const bool any_fd = !fault.only_for_fd.has_value();
   sock_filter filter[] = {
@@ -137,9 +152,19 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
     if (end > 0) argv_texts.emplace_back(words.substr(0, end));
     words.remove_prefix(std::min(end + 1, words.size()));
   }
+  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
+  // A library to preload goes to the emulated program, through the emulator's
+  // -E (qemu-user): in the emulator's own environment it would be loaded into
+  // the emulator, a program of the host, and never reach the program.
+  if (!argv_texts.empty()) {
+    const auto preload = [](const std::string& entry) { return entry.starts_with("LD_PRELOAD="); };
+    for (const std::string& entry : env_texts) {
+      if (preload(entry)) argv_texts.insert(argv_texts.end(), {"-E", entry});
+    }
+    std::erase_if(env_texts, preload);
+  }
   argv_texts.push_back(program);
   argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> env_texts = options.env ? *options.env : environment_with({});
   std::vector<char*> argv = pointers(argv_texts);
   std::vector<char*> envp = pointers(env_texts);
 

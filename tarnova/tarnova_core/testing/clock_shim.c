@@ -3,7 +3,9 @@
 // TARNOVA_TEST_CLOCK_FROM, counting from 1), clock_gettime fails with the error
 // number TARNOVA_TEST_CLOCK_ERROR if that is set, and otherwise reports
 // TARNOVA_TEST_CLOCK_SECONDS seconds since 1970-01-01 00:00:00 UTC (any 64-bit
-// value). Every other reading comes from the system.
+// value). Every other reading comes from the system. Built as the program is,
+// with a 64-bit time_t on 32-bit systems too (where this definition is the C
+// library's 64-bit-time clock_gettime, the one the program calls).
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stdlib.h>
@@ -25,5 +27,9 @@ int clock_gettime(clockid_t clock, struct timespec* reading) {
     reading->tv_nsec = 0;
     return 0;
   }
+#ifdef SYS_clock_gettime64
+  // A 32-bit system: its own call fills a structure of 32-bit time.
+  if (sizeof reading->tv_sec == 8) return (int)syscall(SYS_clock_gettime64, clock, reading);
+#endif
   return (int)syscall(SYS_clock_gettime, clock, reading);
 }
