@@ -2,8 +2,8 @@
 #define SUPPORT_STARTUP_ORDER_SCRATCH_DIR_TEST_H_
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
