@@ -9,7 +9,7 @@
 namespace startup_order {
 
 // The processors whose start-up the tool orders.
-enum class Machine { x86_64, aarch64 };
+enum class Machine : std::uint8_t { x86_64, aarch64 };
 
 // `machine`'s x86_64:: or aarch64:: reading of `code` (x86_64.h, aarch64.h).
 std::vector<std::uint64_t> addresses_taken(Machine machine, const Code& code);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
 namespace startup_order::x86_64 {
 namespace {
@@ -37,7 +36,7 @@ std::vector<std::uint64_t> branch_targets(const Code& code) {
 std::uint64_t stub_slot(const Code& code) {
   constexpr unsigned char kEndbr64[] = {0xf3, 0x0f, 0x1e, 0xfa};
   std::size_t at = 0;
-  if (code.holds(0, 4) && std::equal(std::begin(kEndbr64), std::end(kEndbr64), code.bytes.begin())) at = 4;
+  if (code.holds(0, 4) && std::ranges::equal(kEndbr64, code.bytes.first(4))) at = 4;
   if (!code.holds(at, 6) || code.bytes[at] != 0xff || code.bytes[at + 1] != 0x25) return 0;
   return displaced(code, at + 2, at + 6);
 }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // What a test relies on when it writes there: a folder that this run made,
 // that no other user can read, write or have planted anything in.
 void expect_fresh_and_private(const std::string& path) {
-  struct stat st {};
+  struct stat st = {};
   ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
   EXPECT_TRUE(S_ISDIR(st.st_mode)) << path;
   EXPECT_EQ(st.st_uid, ::geteuid()) << path;

@@ -162,7 +162,7 @@ TEST_F(TurkishLocaleBesidePlantedFiles, CompilesTheLocaleIntoAFolderOfItsOwn) {
   const char* locpath = std::getenv("LOCPATH");
   ASSERT_NE(locpath, nullptr);
   EXPECT_EQ(std::filesystem::path(locpath).parent_path(), planted_.path());  // in TMPDIR
-  struct stat st {};
+  struct stat st = {};
   ASSERT_EQ(::lstat(locpath, &st), 0) << locpath;
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_uid, ::geteuid());
