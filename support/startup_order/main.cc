@@ -153,18 +153,21 @@ int main(int argc, char** argv) {
     std::size_t first = 0;
     for (; first < arguments.size() && arguments[first].starts_with("--"); ++first) {
       const std::string_view option = arguments[first];
-      std::optional<unsigned> value;
+      const auto after = [&](std::string_view name) { return option.substr(name.size()); };
       if (option.starts_with("--omit=") && option.size() > 7) {
-        omitted.emplace(option.substr(7));
+        omitted.emplace(after("--omit="));
         continue;
       }
-      if (option.starts_with("--time-limit=") && (value = positive(option.substr(13)))) {
-        limits.time = std::chrono::seconds(*value);
-        continue;
-      }
-      if (option.starts_with("--trace-limit=") && (value = positive(option.substr(14)))) {
-        limits.trace_bytes = std::uint64_t{*value} << 20;
-        continue;
+      if (option.starts_with("--time-limit=")) {
+        if (const auto seconds = positive(after("--time-limit="))) {
+          limits.time = std::chrono::seconds(*seconds);
+          continue;
+        }
+      } else if (option.starts_with("--trace-limit=")) {
+        if (const auto mib = positive(after("--trace-limit="))) {
+          limits.trace_bytes = std::uint64_t{*mib} << 20;
+          continue;
+        }
       }
       std::fputs(kUsage, stderr);
       return 2;

@@ -140,6 +140,7 @@ Program Program::parse(std::vector<unsigned char> bytes, const std::string& path
     throw Failure(path + " is malformed: its section headers lie outside it");
   }
   std::vector<Elf64_Shdr> all;
+  all.reserve(header.e_shnum);
   for (std::uint64_t k = 0; k < header.e_shnum; ++k) {
     all.push_back(read_at<Elf64_Shdr>(bytes, header.e_shoff + k * sizeof(Elf64_Shdr)));
   }
