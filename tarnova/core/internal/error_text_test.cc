@@ -18,7 +18,9 @@ TEST(ErrorText, NamesKnownAndUnknownErrorNumbers) {
 }
 
 TEST(ErrorText, ACopyHoldsItsOwnText) {
-  ErrorText copy("placeholder");
+  // Copy-initialized: GCC 14 for 32-bit Arm falsely reports "value computed is
+  // not used" when the text is direct-initialized from a constant string.
+  auto copy = ErrorText("placeholder");
   {
     const ErrorText original = ErrorText::of_errno(4321);
     copy = original;

@@ -145,9 +145,11 @@ std::vector<std::string> environment_with(const std::vector<std::string>& extra)
 
 ChildResult run_child(const std::string& program, const ChildOptions& options) {
   // A cross-built program runs under the build's emulator (kEmulator), which is
-  // then what the child executes.
+  // then what the child executes. (Copy-initialized: GCC 14 for 32-bit Arm
+  // falsely reports "value computed is not used" when a string_view is
+  // direct-initialized from a constant string in an optimized build.)
   std::vector<std::string> argv_texts;
-  for (std::string_view words(kEmulator); !words.empty();) {
+  for (std::string_view words = kEmulator; !words.empty();) {
     const std::size_t end = std::min(words.find(' '), words.size());
     if (end > 0) argv_texts.emplace_back(words.substr(0, end));
     words.remove_prefix(std::min(end + 1, words.size()));
