@@ -9,6 +9,7 @@
 #include <csignal>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tarnova/tarnova_core/testing/child_process.h"
@@ -25,9 +26,14 @@ const std::string kInterposableProgram = TARNOVA_CORE_INTERPOSABLE_PATH;
 // Whether the program runs under an emulator (a cross build under qemu).
 constexpr bool kEmulated = sizeof(TARNOVA_EMULATOR) > 1;
 
-// What user-mode emulation (qemu-user) adds to standard error when the program
-// it runs aborts; nothing natively.
-const std::string kEmulatorAbortLine = kEmulated ? "qemu: uncaught target signal 6 (Aborted) - core dumped\n" : "";
+// The standard error of a program that aborted, without the line about the
+// abort that user-mode emulation (qemu-user) may add after it: not every
+// version does, nor for every processor.
+std::string without_emulator_abort_line(std::string err) {
+  constexpr std::string_view kLine = "qemu: uncaught target signal 6 (Aborted) - core dumped\n";
+  if (kEmulated && err.ends_with(kLine)) err.resize(err.size() - kLine.size());
+  return err;
+}
 
 // Why faults cannot be injected through preloaded libraries in this build, or
 // nullptr when they can.
@@ -296,8 +302,8 @@ TEST(TarnovaCore, AbortsWithTheSizeWhenAnAllocationFails) {
                                                  {"TARNOVA_TEST_FAIL_MALLOC_AFTER_WRITES=" + std::to_string(lines)})});
     std::smatch refused;
     ASSERT_TRUE(std::regex_search(run.err, refused, std::regex("^malloc shim: refused ([0-9]+) bytes\n"))) << run.err;
-    EXPECT_EQ(run.err,
-              refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n" + kEmulatorAbortLine);
+    EXPECT_EQ(without_emulator_abort_line(run.err),
+              refused.str(0) + "memory allocation of " + refused.str(1) + " bytes failed\n");
     EXPECT_EQ(run.out, report_prefix(lines));
     EXPECT_EQ(run.signal, SIGABRT);
     EXPECT_EQ(run.exit_status, std::nullopt);
