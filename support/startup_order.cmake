@@ -85,7 +85,8 @@ function(tarnova_startup_order target)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
   add_custom_command(
     OUTPUT ${order} ${script}
-    COMMAND tarnova_startup_order --omit=__wrap_getrandom $<TARGET_FILE:${traced}> ${map} ${order} ${script}
+    COMMAND tarnova_startup_order --omit=__wrap_getrandom ${TARNOVA_STARTUP_ORDER_RULES} $<TARGET_FILE:${traced}>
+            ${map} ${order} ${script}
             ${emulator} ${models} ${tarnova_startup_environment}
     DEPENDS ${traced} ${map} tarnova_startup_order
     COMMENT "Tracing ${target}'s start-up under emulation")

@@ -19,6 +19,10 @@
 //   --omit=NAME          leaves NAME out of ORDER (what PROGRAM alone has)
 //   --time-limit=SECONDS each run's limit (60)
 //   --trace-limit=MIB    each run's log's limit (256)
+//   --callee-depth=N     follows the entered functions' calls N deep (4)
+//   --without=RULE       leaves a rule out: "variants" (the ifunc candidates),
+//                        "data" (the data objects) or "rodata" (SCRIPT then
+//                        moves nothing); what each saves is measured with them
 //
 // With --check, PROGRAM is the program linked in ORDER, and every name that
 // ORDER lists must be one of its symbols: an order of another program would
@@ -32,6 +36,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -53,8 +58,8 @@ namespace {
 using startup_order::Failure;
 
 constexpr const char* kUsage =
-    "usage: startup_order [--omit=NAME] [--time-limit=SECONDS] [--trace-limit=MIB] PROGRAM MAP ORDER SCRIPT "
-    "EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n"
+    "usage: startup_order [--omit=NAME] [--time-limit=SECONDS] [--trace-limit=MIB] [--callee-depth=N] "
+    "[--without=variants|data|rodata] PROGRAM MAP ORDER SCRIPT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n"
     "       startup_order --check PROGRAM ORDER\n";
 
 std::vector<std::string> split(std::string_view text, char separator) {
@@ -66,13 +71,20 @@ std::vector<std::string> split(std::string_view text, char separator) {
   return parts;
 }
 
-// The positive whole number that `text` is, or nullopt.
-std::optional<unsigned> positive(std::string_view text) {
+// The whole number that `text` is, if it is one from `least` to `most`, or
+// nullopt.
+std::optional<unsigned> number(std::string_view text, unsigned least = 1, unsigned most = UINT_MAX) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) return std::nullopt;
   return value;
 }
+
+// What the order is made of, and whether SCRIPT moves the read-only data.
+struct Rules {
+  startup_order::OrderRules order;
+  bool rodata = true;
+};
 
 // Removes `path` if it is there.
 void remove_stale(const std::string& path) {
@@ -81,7 +93,7 @@ void remove_stale(const std::string& path) {
 }
 
 int make_order(const std::vector<std::string>& arguments, const std::set<std::string>& omitted,
-               const startup_order::RunLimits& limits) {
+               const startup_order::RunLimits& limits, const Rules& rules) {
   const std::string& program_path = arguments[0];
   const std::string& map_path = arguments[1];
   const std::string& order_path = arguments[2];
@@ -103,13 +115,14 @@ int make_order(const std::vector<std::string>& arguments, const std::set<std::st
       blocks.insert(blocks.end(), run.begin(), run.end());
     }
   }
-  auto order = startup_order::order_startup(program, blocks);
+  auto order = startup_order::order_startup(program, blocks, rules.order);
   std::erase_if(order.functions, [&](const auto* symbol) { return omitted.contains(symbol->name); });
   std::erase_if(order.data, [&](const auto* symbol) { return omitted.contains(symbol->name); });
 
   startup_order::OutputFiles outputs;
   outputs.write(order_path, order.ordering_file());
-  outputs.write(script_path, startup_order::rodata_first_script(map.objects_holding(order.functions)));
+  outputs.write(script_path, startup_order::rodata_first_script(
+                                 rules.rodata ? map.objects_holding(order.functions) : std::vector<std::string>{}));
   outputs.commit();
   return 0;
 }
@@ -150,6 +163,7 @@ int main(int argc, char** argv) {
     }
     std::set<std::string> omitted;
     startup_order::RunLimits limits;
+    Rules rules;
     std::size_t first = 0;
     for (; first < arguments.size() && arguments[first].starts_with("--"); ++first) {
       const std::string_view option = arguments[first];
@@ -159,15 +173,29 @@ int main(int argc, char** argv) {
         continue;
       }
       if (option.starts_with("--time-limit=")) {
-        if (const auto seconds = positive(after("--time-limit="))) {
+        if (const auto seconds = number(after("--time-limit="))) {
           limits.time = std::chrono::seconds(*seconds);
           continue;
         }
       } else if (option.starts_with("--trace-limit=")) {
-        if (const auto mib = positive(after("--trace-limit="))) {
+        if (const auto mib = number(after("--trace-limit="))) {
           limits.trace_bytes = std::uint64_t{*mib} << 20;
           continue;
         }
+      } else if (option.starts_with("--callee-depth=")) {
+        if (const auto depth = number(after("--callee-depth="), 0, 64)) {
+          rules.order.callee_depth = static_cast<int>(*depth);
+          continue;
+        }
+      } else if (option == "--without=variants") {
+        rules.order.variants = false;
+        continue;
+      } else if (option == "--without=data") {
+        rules.order.data = false;
+        continue;
+      } else if (option == "--without=rodata") {
+        rules.rodata = false;
+        continue;
       }
       std::fputs(kUsage, stderr);
       return 2;
@@ -177,7 +205,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
-    return make_order(arguments, omitted, limits);
+    return make_order(arguments, omitted, limits, rules);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "startup_order: %s\n", failure.what());
     return 1;

@@ -45,15 +45,15 @@ std::vector<std::uint64_t> direct_callees(const Program& program, const Symbol& 
   return callees;
 }
 
-// What the `entered` functions call directly, to kCallDepth calls deep, in
+// What the `entered` functions call directly, to `max_depth` calls deep, in
 // depth-first order from each. `depth_of` gets the fewest calls from an
 // entered function to each of them, and to the entered ones 0.
 std::vector<const Symbol*> callees_of(const Program& program, const std::vector<const Symbol*>& entered,
-                                      std::unordered_map<std::uint64_t, int>& depth_of) {
+                                      int max_depth, std::unordered_map<std::uint64_t, int>& depth_of) {
   for (const Symbol* function : entered) depth_of[function->start] = 0;
   std::vector<const Symbol*> callees;
   const auto visit = [&](auto&& self, const Symbol& function, int depth) -> void {
-    if (depth == kCallDepth) return;
+    if (depth >= max_depth) return;
     for (const std::uint64_t target : direct_callees(program, function)) {
       const auto [known, fresh] = depth_of.try_emplace(target, depth + 1);
       if (!fresh && known->second <= depth + 1) continue;
@@ -97,12 +97,14 @@ std::vector<const Symbol*> variants_of(const Program& program, const std::unorde
 
 }  // namespace
 
-StartupOrder order_startup(const Program& program, const std::vector<std::uint64_t>& blocks) {
+StartupOrder order_startup(const Program& program, const std::vector<std::uint64_t>& blocks,
+                           const OrderRules& rules) {
   const std::vector<const Symbol*> entered = entered_functions(program, blocks);
   if (entered.empty()) throw Failure("the runs entered none of the program's functions");
   std::unordered_map<std::uint64_t, int> reached;
-  const std::vector<const Symbol*> callees = callees_of(program, entered, reached);
-  const std::vector<const Symbol*> variants = variants_of(program, reached);
+  const std::vector<const Symbol*> callees = callees_of(program, entered, rules.callee_depth, reached);
+  const std::vector<const Symbol*> variants =
+      rules.variants ? variants_of(program, reached) : std::vector<const Symbol*>{};
 
   // The variants where their group goes, not where reached.
   std::unordered_set<std::uint64_t> placed;
@@ -115,7 +117,9 @@ StartupOrder order_startup(const Program& program, const std::vector<std::uint64
   for (const Symbol* callee : callees) {
     if (!placed.contains(callee->start)) order.functions.push_back(callee);
   }
-  for (const Symbol& object : program.data) order.data.push_back(&object);
+  if (rules.data) {
+    for (const Symbol& object : program.data) order.data.push_back(&object);
+  }
   return order;
 }
 

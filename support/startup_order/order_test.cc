@@ -123,6 +123,46 @@ TEST(Order, ListsTheDataAfterTheFunctionsEachNameOnce) {
   EXPECT_EQ(order.ordering_file(), "main\ntable\nlock\n");
 }
 
+TEST(Order, LeavesOutWhatTheRulesLeaveOut) {
+  HandMadeProgram hand;
+  hand.function("main", 0x1000);
+  hand.call(0x1000, 0x1010);
+  hand.function("callee", 0x1010);
+  hand.call(0x1014, 0x1020);
+  hand.function("callee_of_callee", 0x1020);
+  hand.call(0x1024, 0x1800);  // memcpy's stub
+  hand.stub(0x1800, 0x5000);
+  hand.function("memcpy_stub", 0x1800, 8);
+  hand.function("__memcpy_sse2", 0x2000);
+  hand.function("__memcpy_avx2", 0x2010);
+  hand.ifunc(0x5000, {0x2000, 0x2010});
+  hand.data("table", 0x9000);
+  const Program& program = hand.program();
+  struct Case {
+    const char* what;
+    OrderRules rules;
+    Names functions;
+    Names data;
+  };
+  const Case cases[] = {
+      {"every rule", {},
+       {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}, {"table"}},
+      // The candidates then come where the calls reach them, not grouped.
+      {"no variants", {.variants = false},
+       {"main", "callee", "callee_of_callee", "memcpy_stub", "__memcpy_sse2", "__memcpy_avx2"}, {"table"}},
+      {"entered only", {.variants = false, .callee_depth = 0, .data = false}, {"main"}, {}},
+      {"two calls deep", {.callee_depth = 2}, {"main", "callee", "callee_of_callee"}, {"table"}},
+      {"no data", {.data = false},
+       {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto order = order_startup(program, {0x1000}, c.rules);
+    EXPECT_EQ(names(order.functions), c.functions);
+    EXPECT_EQ(names(order.data), c.data);
+  }
+}
+
 TEST(Order, FailsWhenTheRunsEnteredNoFunction) {
   HandMadeProgram hand;
   hand.function("main", 0x1000);

@@ -41,6 +41,22 @@ cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/s
 # shellcheck disable=SC2086
 $tool --omit=fixture_first "$fixture" "$fixture.map" "$scratch/omitted" "$scratch/script-omitted" "$emulator" "$models"
 ! grep -qx fixture_first "$scratch/omitted" || problem "--omit=fixture_first left it in"
+# The rules left out, as tools/bench --rules builds: what the runs entered, no
+# data, no read-only data moved.
+# shellcheck disable=SC2086
+$tool --callee-depth=0 --without=variants --without=data --without=rodata "$fixture" "$fixture.map" \
+  "$scratch/entered" "$scratch/script-entered" "$emulator" "$models"
+grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
+  problem "without the rules, what the run entered is missing"
+! grep -qx fixture_pointer "$scratch/entered" || problem "--without=data left the data in"
+! grep -q '(\.rodata)' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
+[ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
+for option in --callee-depth=x --without=everything; do
+  # shellcheck disable=SC2086
+  status=0 && $tool "$option" "$fixture" "$fixture.map" "$scratch/bad" "$scratch/bad.ld" "$emulator" "$models" \
+    2>/dev/null || status=$?
+  [ "$status" -eq 2 ] || problem "$option: status $status, not 2 for a wrong command line"
+done
 
 expect_failure() {  # MESSAGE TOOL-ARGUMENT...
   message=$1
