@@ -18,7 +18,7 @@ static double median(double* values, int n) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-enum { kMaxPrograms = 8, kMaxRounds = 100000, kMetrics = 4 };
+enum { kMaxPrograms = 16, kMaxRounds = 100000, kMetrics = 4 };
 
 static int summarize(int count, char** names) {
   static double values[kMaxPrograms][kMetrics][kMaxRounds];
