@@ -2,7 +2,7 @@
 # faults, so lld places what one run touches side by side: startup_order/
 # runs a twin of the program under user-mode emulation, as fixed processor
 # models, and lists what it entered, every ifunc variant that the C library
-# may pick instead and what those functions call, then the data; the plain
+# may pick instead and what those functions call, three calls deep; the plain
 # read-only data of the object files whose code start-up runs go first, and
 # the Unicode library's tables last (unicode_tables_last.ld). The list is made from the binary in hand, so
 # it never goes stale, and from the emulated run only, so it is the same on
@@ -94,12 +94,10 @@ function(tarnova_startup_order target)
   add_dependencies(${target} ${target}_startup_order)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order} ${script} ${unicode_script})
   # The list comes from the twin, less the twin's own wrapper (--omit), so
-  # every name it orders is the program's. lld warns about none but the
-  # discarded namesakes of static data (a libc object's "lock"), which the
-  # live ones stand for; the check after the link is what fails the build on
-  # an order that is not this program's.
-  target_link_options(${target} PRIVATE ${lld_options} LINKER:-T,${script} LINKER:--symbol-ordering-file=${order}
-                      LINKER:--no-warn-symbol-ordering)
+  # every name it orders is the program's, and lld warns about any that is
+  # not; the check after the link is what fails the build on an order that is
+  # not this program's.
+  target_link_options(${target} PRIVATE ${lld_options} LINKER:-T,${script} LINKER:--symbol-ordering-file=${order})
   add_custom_command(TARGET ${target} POST_BUILD COMMAND tarnova_startup_order --check $<TARGET_FILE:${target}> ${order})
 
   if(TARNOVA_BUILD_TESTING)

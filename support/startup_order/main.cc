@@ -19,10 +19,10 @@
 //   --omit=NAME          leaves NAME out of ORDER (what PROGRAM alone has)
 //   --time-limit=SECONDS each run's limit (60)
 //   --trace-limit=MIB    each run's log's limit (256)
-//   --callee-depth=N     follows the entered functions' calls N deep (4)
-//   --without=RULE       leaves a rule out: "variants" (the ifunc candidates),
-//                        "data" (the data objects) or "rodata" (SCRIPT then
-//                        moves nothing); what each saves is measured with them
+//   --callee-depth=N     follows the entered functions' calls N deep (3)
+//   --without=RULE       leaves a rule out: "variants" (the ifunc candidates)
+//                        or "rodata" (SCRIPT then moves nothing); what each
+//                        rule saves is measured with these (tools/bench --rules)
 //
 // With --check, PROGRAM is the program linked in ORDER, and every name that
 // ORDER lists must be one of its symbols: an order of another program would
@@ -59,7 +59,7 @@ using startup_order::Failure;
 
 constexpr const char* kUsage =
     "usage: startup_order [--omit=NAME] [--time-limit=SECONDS] [--trace-limit=MIB] [--callee-depth=N] "
-    "[--without=variants|data|rodata] PROGRAM MAP ORDER SCRIPT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n"
+    "[--without=variants|rodata] PROGRAM MAP ORDER SCRIPT EMULATOR MODEL[,MODEL...] [NAME=VALUE...]\n"
     "       startup_order --check PROGRAM ORDER\n";
 
 std::vector<std::string> split(std::string_view text, char separator) {
@@ -117,7 +117,6 @@ int make_order(const std::vector<std::string>& arguments, const std::set<std::st
   }
   auto order = startup_order::order_startup(program, blocks, rules.order);
   std::erase_if(order.functions, [&](const auto* symbol) { return omitted.contains(symbol->name); });
-  std::erase_if(order.data, [&](const auto* symbol) { return omitted.contains(symbol->name); });
 
   startup_order::OutputFiles outputs;
   outputs.write(order_path, order.ordering_file());
@@ -189,9 +188,6 @@ int main(int argc, char** argv) {
         }
       } else if (option == "--without=variants") {
         rules.order.variants = false;
-        continue;
-      } else if (option == "--without=data") {
-        rules.order.data = false;
         continue;
       } else if (option == "--without=rodata") {
         rules.rodata = false;

@@ -117,19 +117,14 @@ StartupOrder order_startup(const Program& program, const std::vector<std::uint64
   for (const Symbol* callee : callees) {
     if (!placed.contains(callee->start)) order.functions.push_back(callee);
   }
-  if (rules.data) {
-    for (const Symbol& object : program.data) order.data.push_back(&object);
-  }
   return order;
 }
 
 std::string StartupOrder::ordering_file() const {
   std::string text;
   std::unordered_set<std::string_view> written;
-  for (const auto* list : {&functions, &data}) {
-    for (const Symbol* symbol : *list) {
-      if (written.insert(symbol->name).second) text.append(symbol->name).push_back('\n');
-    }
+  for (const Symbol* symbol : functions) {
+    if (written.insert(symbol->name).second) text.append(symbol->name).push_back('\n');
   }
   return text;
 }

@@ -10,7 +10,7 @@
 namespace startup_order {
 
 // How many calls deep the order follows the entered functions' direct calls.
-inline constexpr int kCallDepth = 4;
+inline constexpr int kCallDepth = 3;
 
 // Which of the order's rules apply, beyond the functions entered: all by
 // default. Leaving some out shows what each saves (tools/bench --rules).
@@ -19,8 +19,6 @@ struct OrderRules {
   bool variants = true;
   // How many calls deep the entered functions' callees are followed.
   int callee_depth = kCallDepth;
-  // The program's data objects.
-  bool data = true;
 };
 
 // The order in which the linker is to place what start-up touches.
@@ -35,11 +33,8 @@ struct StartupOrder {
   // did not: a kernel with a vDSO, a processor of another make). Each function
   // once.
   std::vector<const Symbol*> functions;
-  // The program's data objects, by address (none without the data rule).
-  std::vector<const Symbol*> data;
 
-  // The symbol ordering file's lines: the functions', then the data's names,
-  // each name once.
+  // The symbol ordering file's lines: the functions' names, each name once.
   std::string ordering_file() const;
 };
 

@@ -78,9 +78,9 @@ TEST(Order, EnteredFunctionsComeInTheOrderFirstEnteredAliasesOnce) {
   EXPECT_EQ(names(order.functions), (Names{"second", "main", "first"}));
 }
 
-TEST(Order, CalleesFollowTheEnteredFunctionsFourCallsDeep) {
+TEST(Order, CalleesFollowTheEnteredFunctionsThreeCallsDeep) {
   HandMadeProgram hand;
-  const Names chain = {"main", "depth1", "depth2", "depth3", "depth4", "depth5"};
+  const Names chain = {"main", "depth1", "depth2", "depth3", "depth4"};
   for (std::size_t k = 0; k < chain.size(); ++k) {
     const std::uint64_t start = 0x1000 + 0x10 * k;
     hand.function(chain[k], start);
@@ -88,7 +88,7 @@ TEST(Order, CalleesFollowTheEnteredFunctionsFourCallsDeep) {
   }
   hand.function("never_called", 0x1100);
   const auto order = order_startup(hand.program(), {0x1000});
-  EXPECT_EQ(names(order.functions), (Names{"main", "depth1", "depth2", "depth3", "depth4"}));
+  EXPECT_EQ(names(order.functions), (Names{"main", "depth1", "depth2", "depth3"}));
 }
 
 TEST(Order, EveryCandidateOfAReachedIfuncComesGroupedByKind) {
@@ -112,15 +112,16 @@ TEST(Order, EveryCandidateOfAReachedIfuncComesGroupedByKind) {
             (Names{"main", "__memcpy_avx2", "__strlen_avx2", "__memcpy_sse2", "__strlen_sse2", "memcpy_stub"}));
 }
 
-TEST(Order, ListsTheDataAfterTheFunctionsEachNameOnce) {
+TEST(Order, TheOrderingFileNamesEachFunctionOnceAndNoData) {
   HandMadeProgram hand;
   hand.function("main", 0x1000);
+  hand.call(0x1000, 0x1010);
+  hand.function("helper", 0x1010);
+  hand.function("helper", 0x1020);  // a namesake in another object
   hand.data("table", 0x9000);
-  hand.data("lock", 0x9010);
-  hand.data("lock", 0x9020);  // a namesake in another object
-  const auto order = order_startup(hand.program(), {0x1000});
-  EXPECT_EQ(names(order.data), (Names{"table", "lock", "lock"}));
-  EXPECT_EQ(order.ordering_file(), "main\ntable\nlock\n");
+  const auto order = order_startup(hand.program(), {0x1000, 0x1020});
+  EXPECT_EQ(names(order.functions), (Names{"main", "helper", "helper"}));
+  EXPECT_EQ(order.ordering_file(), "main\nhelper\n");
 }
 
 TEST(Order, LeavesOutWhatTheRulesLeaveOut) {
@@ -136,30 +137,23 @@ TEST(Order, LeavesOutWhatTheRulesLeaveOut) {
   hand.function("__memcpy_sse2", 0x2000);
   hand.function("__memcpy_avx2", 0x2010);
   hand.ifunc(0x5000, {0x2000, 0x2010});
-  hand.data("table", 0x9000);
   const Program& program = hand.program();
   struct Case {
     const char* what;
     OrderRules rules;
     Names functions;
-    Names data;
   };
   const Case cases[] = {
-      {"every rule", {},
-       {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}, {"table"}},
+      {"every rule", {}, {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}},
       // The candidates then come where the calls reach them, not grouped.
       {"no variants", {.variants = false},
-       {"main", "callee", "callee_of_callee", "memcpy_stub", "__memcpy_sse2", "__memcpy_avx2"}, {"table"}},
-      {"entered only", {.variants = false, .callee_depth = 0, .data = false}, {"main"}, {}},
-      {"two calls deep", {.callee_depth = 2}, {"main", "callee", "callee_of_callee"}, {"table"}},
-      {"no data", {.data = false},
-       {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}, {}},
+       {"main", "callee", "callee_of_callee", "memcpy_stub", "__memcpy_sse2", "__memcpy_avx2"}},
+      {"entered only", {.variants = false, .callee_depth = 0}, {"main"}},
+      {"two calls deep", {.callee_depth = 2}, {"main", "callee", "callee_of_callee"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto order = order_startup(program, {0x1000}, c.rules);
-    EXPECT_EQ(names(order.functions), c.functions);
-    EXPECT_EQ(names(order.data), c.data);
+    EXPECT_EQ(names(order_startup(program, {0x1000}, c.rules).functions), c.functions);
   }
 }
 

@@ -27,7 +27,7 @@ first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ -n "$(line fixture_variant_plain)" ] && [ -n "$(line fixture_variant_wide)" ] ||
   problem "both candidates of the ifunc must be listed"
 [ -z "$(line fixture_unreached)" ] || problem "lists a function that nothing calls directly and the run never entered"
-[ -n "$(line fixture_pointer)" ] || problem "the data objects are missing"
+[ -z "$(line fixture_pointer)" ] || problem "lists a data object"
 [ "$(wc -l <"$scratch/order")" -eq "$(sort -u "$scratch/order" | wc -l)" ] || problem "a name is listed twice"
 grep -qx ' *\*startup_fixture\.c\.o(\.rodata)' "$scratch/script" ||
   problem "the script does not put the program's own read-only data first: $(cat "$scratch/script")"
@@ -42,13 +42,12 @@ cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/s
 $tool --omit=fixture_first "$fixture" "$fixture.map" "$scratch/omitted" "$scratch/script-omitted" "$emulator" "$models"
 ! grep -qx fixture_first "$scratch/omitted" || problem "--omit=fixture_first left it in"
 # The rules left out, as tools/bench --rules builds: what the runs entered, no
-# data, no read-only data moved.
+# read-only data moved.
 # shellcheck disable=SC2086
-$tool --callee-depth=0 --without=variants --without=data --without=rodata "$fixture" "$fixture.map" \
+$tool --callee-depth=0 --without=variants --without=rodata "$fixture" "$fixture.map" \
   "$scratch/entered" "$scratch/script-entered" "$emulator" "$models"
 grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
   problem "without the rules, what the run entered is missing"
-! grep -qx fixture_pointer "$scratch/entered" || problem "--without=data left the data in"
 ! grep -q '(\.rodata)' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
 [ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
 for option in --callee-depth=x --without=everything; do
