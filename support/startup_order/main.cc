@@ -120,8 +120,8 @@ int make_order(const std::vector<std::string>& arguments, const std::set<std::st
 
   startup_order::OutputFiles outputs;
   outputs.write(order_path, order.ordering_file());
-  outputs.write(script_path, startup_order::rodata_first_script(
-                                 rules.rodata ? map.objects_holding(order.functions) : std::vector<std::string>{}));
+  outputs.write(script_path, startup_order::rodata_first_script(rules.rodata ? map.objects_holding(order.functions)
+                                                                             : std::vector<std::string>{}));
   outputs.commit();
   return 0;
 }

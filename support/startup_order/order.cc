@@ -48,8 +48,8 @@ std::vector<std::uint64_t> direct_callees(const Program& program, const Symbol& 
 // What the `entered` functions call directly, to `max_depth` calls deep, in
 // depth-first order from each. `depth_of` gets the fewest calls from an
 // entered function to each of them, and to the entered ones 0.
-std::vector<const Symbol*> callees_of(const Program& program, const std::vector<const Symbol*>& entered,
-                                      int max_depth, std::unordered_map<std::uint64_t, int>& depth_of) {
+std::vector<const Symbol*> callees_of(const Program& program, const std::vector<const Symbol*>& entered, int max_depth,
+                                      std::unordered_map<std::uint64_t, int>& depth_of) {
   for (const Symbol* function : entered) depth_of[function->start] = 0;
   std::vector<const Symbol*> callees;
   const auto visit = [&](auto&& self, const Symbol& function, int depth) -> void {
@@ -97,8 +97,7 @@ std::vector<const Symbol*> variants_of(const Program& program, const std::unorde
 
 }  // namespace
 
-StartupOrder order_startup(const Program& program, const std::vector<std::uint64_t>& blocks,
-                           const OrderRules& rules) {
+StartupOrder order_startup(const Program& program, const std::vector<std::uint64_t>& blocks, const OrderRules& rules) {
   const std::vector<const Symbol*> entered = entered_functions(program, blocks);
   if (entered.empty()) throw Failure("the runs entered none of the program's functions");
   std::unordered_map<std::uint64_t, int> reached;

@@ -146,7 +146,8 @@ TEST(Order, LeavesOutWhatTheRulesLeaveOut) {
   const Case cases[] = {
       {"every rule", {}, {"main", "__memcpy_avx2", "__memcpy_sse2", "callee", "callee_of_callee", "memcpy_stub"}},
       // The candidates then come where the calls reach them, not grouped.
-      {"no variants", {.variants = false},
+      {"no variants",
+       {.variants = false},
        {"main", "callee", "callee_of_callee", "memcpy_stub", "__memcpy_sse2", "__memcpy_avx2"}},
       {"entered only", {.variants = false, .callee_depth = 0}, {"main"}},
       {"two calls deep", {.callee_depth = 2}, {"main", "callee", "callee_of_callee"}},
