@@ -39,6 +39,15 @@ class HandMadeProgram {
     program_.variant_groups.push_back(std::move(candidates));
   }
   void data(const std::string& name, std::uint64_t start) { program_.data.push_back({start, start + 8, name}); }
+  // memcpy's ifunc: its stub at 0x1800, through the slot at 0x5000, whose
+  // resolver picks __memcpy_sse2 (0x2000) or __memcpy_avx2 (0x2010).
+  void memcpy_ifunc() {
+    stub(0x1800, 0x5000);
+    function("memcpy_stub", 0x1800, 8);
+    function("__memcpy_sse2", 0x2000);
+    function("__memcpy_avx2", 0x2010);
+    ifunc(0x5000, {0x2000, 0x2010});
+  }
 
   const Program& program() {
     std::ranges::sort(program_.functions, [](const Symbol& a, const Symbol& b) {
@@ -95,11 +104,7 @@ TEST(Order, EveryCandidateOfAReachedIfuncComesGroupedByKind) {
   HandMadeProgram hand;
   hand.function("main", 0x1000);
   hand.call(0x1000, 0x1800);  // memcpy's stub
-  hand.stub(0x1800, 0x5000);
-  hand.function("memcpy_stub", 0x1800, 8);
-  hand.function("__memcpy_sse2", 0x2000);
-  hand.function("__memcpy_avx2", 0x2010);
-  hand.ifunc(0x5000, {0x2000, 0x2010});
+  hand.memcpy_ifunc();
   hand.function("__strlen_sse2", 0x2020);
   hand.function("__strlen_avx2", 0x2030);
   hand.ifunc(0x5008, {0x2020, 0x2030});
@@ -132,11 +137,7 @@ TEST(Order, LeavesOutWhatTheRulesLeaveOut) {
   hand.call(0x1014, 0x1020);
   hand.function("callee_of_callee", 0x1020);
   hand.call(0x1024, 0x1800);  // memcpy's stub
-  hand.stub(0x1800, 0x5000);
-  hand.function("memcpy_stub", 0x1800, 8);
-  hand.function("__memcpy_sse2", 0x2000);
-  hand.function("__memcpy_avx2", 0x2010);
-  hand.ifunc(0x5000, {0x2000, 0x2010});
+  hand.memcpy_ifunc();
   const Program& program = hand.program();
   struct Case {
     const char* what;
