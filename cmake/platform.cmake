@@ -1,11 +1,8 @@
 # Debian's name for the target's architecture (dpkg's own, unless cross-built).
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(TARNOVA_DEB_ARCHITECTURE arm64)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(TARNOVA_DEB_ARCHITECTURE amd64)
 elseif(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
-  # Another processor's: from the toolchain's multiarch name (i386-linux-gnu
-  # is i386, arm-linux-gnueabi armel, arm-linux-gnueabihf armhf).
+  # A port's: from the toolchain's multiarch name (cmake/toolchains/ports.txt).
   execute_process(COMMAND dpkg-architecture -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
                   OUTPUT_VARIABLE TARNOVA_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET TIMEOUT 60)
   if(NOT TARNOVA_DEB_ARCHITECTURE)

@@ -1,10 +1,18 @@
 # What the cross builds with Debian's cross compilers and multiarch libraries
-# share. Included by a toolchain file that has set CMAKE_SYSTEM_PROCESSOR,
-# tarnova_cross_prefix (the cross compiler's name before -gcc, as
-# g++-i686-linux-gnu installs it), CMAKE_LIBRARY_ARCHITECTURE (the multiarch
-# folder of the target's libraries, as libicu-dev:i386 installs them) and
-# tarnova_cross_emulator (qemu-user's program for the target).
+# share. Included by a toolchain file that has set CMAKE_SYSTEM_PROCESSOR and
+# tarnova_port, the Debian architecture whose row of ports.txt names the
+# multiarch folder, the cross compiler and the emulator.
 set(CMAKE_SYSTEM_NAME Linux)
+
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/ports.txt tarnova_port_row REGEX "^${tarnova_port}[ \t]")
+string(REGEX REPLACE "[ \t]+" ";" tarnova_port_row "${tarnova_port_row}")
+list(LENGTH tarnova_port_row tarnova_port_fields)
+if(NOT tarnova_port_fields EQUAL 6)
+  message(FATAL_ERROR "${CMAKE_CURRENT_LIST_DIR}/ports.txt has no row of 6 fields for '${tarnova_port}'")
+endif()
+list(GET tarnova_port_row 1 CMAKE_LIBRARY_ARCHITECTURE)
+list(GET tarnova_port_row 2 tarnova_cross_prefix)
+list(GET tarnova_port_row 3 tarnova_cross_emulator)
 
 set(CMAKE_C_COMPILER ${tarnova_cross_prefix}-gcc)
 set(CMAKE_CXX_COMPILER ${tarnova_cross_prefix}-g++)
