@@ -65,48 +65,9 @@ std::string read_to_end(int fd) {
   }
 }
 
-// The audit architecture of the processor the tests are built for, which the
-// seccomp filter checks before the system call number.
-#if defined(__x86_64__) && defined(__LP64__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
-#elif defined(__i386__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_I386;
-#elif defined(__aarch64__) && defined(__AARCH64EL__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
-#elif defined(__arm__) && defined(__ARMEL__)  // armhf and armel alike
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_ARM;
-#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_PPC64LE;
-#elif defined(__riscv) && __riscv_xlen == 64
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_RISCV64;
-#elif defined(__s390x__)
-constexpr std::uint32_t kAuditArch = AUDIT_ARCH_S390X;
-#else
-#error "the seccomp filter needs this processor's audit architecture"
-#endif
-
-// Makes the system call of `fault` fail with its error in this process and
-// what it executes. Async-signal-safe.
-bool fail_syscall(const SyscallFault& fault) {
-  // The low 32 bits of the first argument (a 64-bit field), which hold a
-  // descriptor: at its start on a little-endian processor, 4 bytes in on a
-  // big-endian one.
-  constexpr std::uint32_t kLowHalf = std::endian::native == std::endian::big ? 4 : 0;
-  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args) + kLowHalf);
-  const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
-  const bool any_fd = !fault.only_for_fd.has_value();
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
-      // Every call when no descriptor is named, else only those on it.
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, static_cast<std::uint8_t>(any_fd ? 0 : 1)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+// Installs `filter` in this process and what it executes. Async-signal-safe.
+bool install_filter(const SyscallFilter& filter) {
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), const_cast<sock_filter*>(filter.data())};
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
@@ -135,6 +96,48 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+// The audit architecture of the processor the tests are built for.
+std::uint32_t native_audit_arch() {
+#if defined(__x86_64__) && defined(__LP64__)
+  return AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+  return AUDIT_ARCH_I386;
+#elif defined(__aarch64__) && defined(__AARCH64EL__)
+  return AUDIT_ARCH_AARCH64;
+#elif defined(__arm__) && defined(__ARMEL__)  // armhf and armel alike
+  return AUDIT_ARCH_ARM;
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return AUDIT_ARCH_PPC64LE;
+#elif defined(__riscv) && __riscv_xlen == 64
+  return AUDIT_ARCH_RISCV64;
+#elif defined(__s390x__)
+  return AUDIT_ARCH_S390X;
+#else
+#error "the seccomp filter needs this processor's audit architecture"
+#endif
+}
+
+SyscallFilter syscall_fault_filter(const SyscallFault& fault) {
+  // The low 32 bits of the first argument (a 64-bit field), which hold a
+  // descriptor: at its start on a little-endian processor, 4 bytes in on a
+  // big-endian one.
+  constexpr std::uint32_t kLowHalf = std::endian::native == std::endian::big ? 4 : 0;
+  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args) + kLowHalf);
+  const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
+  const bool any_fd = !fault.only_for_fd.has_value();
+  return {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, native_audit_arch(), 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
+      // Every call when no descriptor is named, else only those on it.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, static_cast<std::uint8_t>(any_fd ? 0 : 1)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+}
 
 std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
@@ -169,6 +172,8 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
   argv_texts.insert(argv_texts.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv = pointers(argv_texts);
   std::vector<char*> envp = pointers(env_texts);
+  const SyscallFilter filter =
+      options.failing_syscall ? syscall_fault_filter(*options.failing_syscall) : SyscallFilter{};
 
   int out_fd = -1;
   int out_pipe[2] = {-1, -1};
@@ -224,7 +229,7 @@ ChildResult run_child(const std::string& program, const ChildOptions& options) {
       const rlimit limit{value, value};
       if (::setrlimit(static_cast<__rlimit_resource>(resource), &limit) != 0) ::_exit(125);
     }
-    if (options.failing_syscall && !fail_syscall(*options.failing_syscall)) ::_exit(124);
+    if (!filter.empty() && !install_filter(filter)) ::_exit(124);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(126);
   }

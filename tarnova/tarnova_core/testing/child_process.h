@@ -1,6 +1,7 @@
 #ifndef TARNOVA_TARNOVA_CORE_TESTING_CHILD_PROCESS_H_
 #define TARNOVA_TARNOVA_CORE_TESTING_CHILD_PROCESS_H_
 
+#include <linux/filter.h>
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -39,6 +40,18 @@ struct SyscallFault {
   int error = ENOSYS;  // as on a kernel that lacks the call
   std::optional<int> only_for_fd;
 };
+
+// A seccomp filter: classic BPF over struct seccomp_data, whose fields the
+// kernel lays out in the processor's byte order.
+using SyscallFilter = std::vector<sock_filter>;
+
+// The filter that makes `fault`'s system call fail, and that allows every
+// other call, including those of another audit architecture.
+SyscallFilter syscall_fault_filter(const SyscallFault& fault);
+
+// The audit architecture (AUDIT_ARCH_*) of the processor the tests are built
+// for, which the filter checks before the system call number.
+std::uint32_t native_audit_arch();
 
 struct ChildOptions {
   std::vector<std::string> args;                // after argv[0]
