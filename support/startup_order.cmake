@@ -75,7 +75,7 @@ function(tarnova_startup_order target)
   set(tool_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/startup_order)
   add_library(tarnova_startup_order_parts STATIC
     ${tool_dir}/aarch64.cc ${tool_dir}/decoder.cc ${tool_dir}/emulated_run.cc ${tool_dir}/failure.cc
-    ${tool_dir}/link_map.cc ${tool_dir}/order.cc ${tool_dir}/output_files.cc ${tool_dir}/program.cc
+    ${tool_dir}/interruption.cc ${tool_dir}/link_map.cc ${tool_dir}/order.cc ${tool_dir}/output_files.cc ${tool_dir}/program.cc
     ${tool_dir}/x86_64.cc)
   target_compile_features(tarnova_startup_order_parts PUBLIC cxx_std_20)
   add_executable(tarnova_startup_order ${tool_dir}/main.cc)
@@ -85,7 +85,7 @@ function(tarnova_startup_order target)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
   add_custom_command(
     OUTPUT ${order} ${script}
-    COMMAND tarnova_startup_order --omit=__wrap_getrandom ${TARNOVA_STARTUP_ORDER_RULES} $<TARGET_FILE:${traced}>
+    COMMAND tarnova_startup_order --omit=__wrap_getrandom $<TARGET_FILE:${traced}>
             ${map} ${order} ${script}
             ${emulator} ${models} ${tarnova_startup_environment}
     DEPENDS ${traced} ${map} tarnova_startup_order
@@ -102,9 +102,12 @@ function(tarnova_startup_order target)
 
   if(TARNOVA_BUILD_TESTING)
     # The tool's parts, each with its tests, on hand-made inputs.
+    # Their scratch folders are the project's tests' own (tarnova/testing/).
     add_executable(tarnova_startup_order_tests
-      ${tool_dir}/decoder_test.cc ${tool_dir}/emulated_run_test.cc ${tool_dir}/link_map_test.cc
-      ${tool_dir}/order_test.cc ${tool_dir}/output_files_test.cc ${tool_dir}/program_test.cc)
+      ${tool_dir}/decoder_test.cc ${tool_dir}/emulated_run_test.cc ${tool_dir}/interruption_test.cc
+      ${tool_dir}/link_map_test.cc ${tool_dir}/order_test.cc ${tool_dir}/output_files_test.cc
+      ${tool_dir}/program_test.cc ${PROJECT_SOURCE_DIR}/tarnova/testing/scratch_dir.cc)
+    target_include_directories(tarnova_startup_order_tests PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(tarnova_startup_order_tests PRIVATE tarnova_startup_order_parts GTest::gtest
                           GTest::gtest_main)
     gtest_discover_tests(tarnova_startup_order_tests DISCOVERY_MODE PRE_TEST)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "failure.h"
+#include "interruption.h"
 
 namespace startup_order {
 namespace {
@@ -111,12 +113,16 @@ std::vector<std::uint64_t> trace_blocks(const EmulatedRun& run, const RunLimits&
   auto [log, log_writer] = make_pipe();
   auto [exec_error, exec_error_writer] = make_pipe();
   const auto deadline = std::chrono::steady_clock::now() + limits.time;
+  throw_if_interrupted();
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) throw system_failure("fork", errno);
   if (pid == 0) {
     // Async-signal-safe from here on. The emulator leads a process group of
-    // its own, so that a kill reaches whatever it starts.
+    // its own, so that a kill reaches whatever it starts, and dies with the
+    // tool, however the tool ends.
     ::setpgid(0, 0);
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     // dup2 onto itself would keep close-on-exec set.
     const bool log_in_place =
@@ -129,6 +135,8 @@ std::vector<std::uint64_t> trace_blocks(const EmulatedRun& run, const RunLimits&
     ::_exit(127);
   }
   Child child(pid);
+  ::setpgid(pid, pid);  // as the child does itself, whichever comes first
+  const KillOnInterruption kill_on_interruption(pid);
   log_writer.reset();
   exec_error_writer.reset();
   int error = 0;
@@ -148,6 +156,7 @@ std::vector<std::uint64_t> trace_blocks(const EmulatedRun& run, const RunLimits&
   std::uint64_t logged = 0;
   char buffer[65536];
   for (;;) {
+    throw_if_interrupted();
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) throw over_time();
     pollfd ready{log.get(), POLLIN, 0};
@@ -179,9 +188,11 @@ std::vector<std::uint64_t> trace_blocks(const EmulatedRun& run, const RunLimits&
   // The log is closed; the emulator ends with its program.
   std::optional<int> status;
   while (!(status = child.reaped())) {
+    throw_if_interrupted();
     if (std::chrono::steady_clock::now() >= deadline) throw over_time();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  throw_if_interrupted();
   if (WIFSIGNALED(*status)) {
     throw Failure(run.description() + " was killed by signal " + std::to_string(WTERMSIG(*status)) + " (" +
                   ::strsignal(WTERMSIG(*status)) + ")");

@@ -35,7 +35,8 @@ struct EmulatedRun {
 // Failure, saying which, when the emulator cannot be started (with the
 // system's reason), the run exits with another status than 0 or is killed, it
 // outlasts limits.time, or its log outgrows limits.trace_bytes; a run past a
-// limit is killed. Nothing is written to any file.
+// limit is killed; Interrupted when a signal has come (interruption.h), the
+// emulator being killed at once and reaped as it goes. Nothing is written to any file.
 std::vector<std::uint64_t> trace_blocks(const EmulatedRun& run, const RunLimits& limits);
 
 // The address of the block that a line of the emulator's execution log

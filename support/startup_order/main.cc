@@ -25,12 +25,15 @@
 //                        rule saves is measured with these (tools/bench --rules)
 //
 // With --check, PROGRAM is the program linked in ORDER, and every name that
-// ORDER lists must be one of its symbols: an order of another program would
-// order nothing.
+// ORDER lists must be one of its functions, as the tool lists only functions:
+// an order of another program, or one not made by this tool, would order
+// nothing.
 //
 // Exits 0 when ORDER and SCRIPT are written, or the check passes; 2 on a wrong
 // command line; 1, with the reason on standard error, otherwise. ORDER and
-// SCRIPT appear only whole: a failure leaves neither.
+// SCRIPT appear only whole: a failure leaves neither. SIGINT, SIGTERM, SIGHUP
+// and its parent's death end it, and the emulator with it, leaving neither
+// and no temporary file; it then dies of that signal (interruption.h).
 
 #include <unistd.h>
 
@@ -48,6 +51,7 @@
 
 #include "emulated_run.h"
 #include "failure.h"
+#include "interruption.h"
 #include "link_map.h"
 #include "order.h"
 #include "output_files.h"
@@ -129,9 +133,7 @@ int make_order(const std::vector<std::string>& arguments, const std::set<std::st
 int check_order(const std::string& program_path, const std::string& order_path) {
   const auto program = startup_order::Program::read(program_path);
   std::set<std::string_view> defined;
-  for (const auto* list : {&program.functions, &program.data}) {
-    for (const auto& symbol : *list) defined.insert(symbol.name);
-  }
+  for (const auto& symbol : program.functions) defined.insert(symbol.name);
   std::ifstream order(order_path);
   if (!order) throw startup_order::system_failure("cannot read " + order_path, errno);
   std::vector<std::string> missing;
@@ -148,10 +150,7 @@ int check_order(const std::string& program_path, const std::string& order_path) 
                 "): the order is not this program's");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+int run(std::vector<std::string> arguments) {
   try {
     if (!arguments.empty() && arguments[0] == "--check") {
       if (arguments.size() != 3) {
@@ -202,8 +201,19 @@ int main(int argc, char** argv) {
       return 2;
     }
     return make_order(arguments, omitted, limits, rules);
+  } catch (const startup_order::Interrupted&) {
+    return 1;  // the signal ends the tool (main)
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "startup_order: %s\n", failure.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  startup_order::handle_interruptions();
+  const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+  startup_order::end_if_interrupted();
+  return status;
 }

@@ -38,6 +38,15 @@ class HandMadeProgram {
     program_.group_in_slot[slot] = program_.variant_groups.size();
     program_.variant_groups.push_back(std::move(candidates));
   }
+  // A function for each name, 0x10 apart from 0x1000 on, each calling the
+  // next at its fifth byte.
+  void chain(const std::vector<std::string>& names) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::uint64_t start = kBase + 0x10 * k;
+      function(names[k], start);
+      if (k + 1 < names.size()) call(start + 4, start + 0x10);
+    }
+  }
   void data(const std::string& name, std::uint64_t start) { program_.data.push_back({start, start + 8, name}); }
   // memcpy's ifunc: its stub at 0x1800, through the slot at 0x5000, whose
   // resolver picks __memcpy_sse2 (0x2000) or __memcpy_avx2 (0x2010).
@@ -89,12 +98,7 @@ TEST(Order, EnteredFunctionsComeInTheOrderFirstEnteredAliasesOnce) {
 
 TEST(Order, CalleesFollowTheEnteredFunctionsThreeCallsDeep) {
   HandMadeProgram hand;
-  const Names chain = {"main", "depth1", "depth2", "depth3", "depth4"};
-  for (std::size_t k = 0; k < chain.size(); ++k) {
-    const std::uint64_t start = 0x1000 + 0x10 * k;
-    hand.function(chain[k], start);
-    if (k + 1 < chain.size()) hand.call(start + 4, start + 0x10);
-  }
+  hand.chain({"main", "depth1", "depth2", "depth3", "depth4"});
   hand.function("never_called", 0x1100);
   const auto order = order_startup(hand.program(), {0x1000});
   EXPECT_EQ(names(order.functions), (Names{"main", "depth1", "depth2", "depth3"}));
@@ -115,6 +119,41 @@ TEST(Order, EveryCandidateOfAReachedIfuncComesGroupedByKind) {
   const auto order = order_startup(hand.program(), {0x1000, 0x2020});
   EXPECT_EQ(names(order.functions),
             (Names{"main", "__memcpy_avx2", "__strlen_avx2", "__memcpy_sse2", "__strlen_sse2", "memcpy_stub"}));
+}
+
+// The C library's own variant names, whose kind is all that follows the
+// function's name: a processor picks the avx2, avx2_unaligned_erms and
+// avx_unaligned_erms ones together, and they sit together.
+TEST(Order, CandidatesWithTheCLibrarysNamesComeGroupedByAllOfTheirKind) {
+  HandMadeProgram hand;
+  hand.function("__libc_start_main", 0x1000);
+  const Names candidates = {"__memmove_sse2_unaligned_erms",
+                            "__memmove_avx_unaligned_erms",
+                            "__memset_sse2_unaligned_erms",
+                            "__memset_avx2_unaligned_erms",
+                            "__strlen_sse2",
+                            "__strlen_avx2"};
+  for (std::size_t k = 0; k < candidates.size(); ++k) hand.function(candidates[k], 0x2000 + 0x10 * k);
+  hand.ifunc(0x5000, {0x2000, 0x2010});
+  hand.ifunc(0x5008, {0x2020, 0x2030});
+  hand.ifunc(0x5010, {0x2040, 0x2050});
+  // The run entered each function's sse2 candidate.
+  const auto order = order_startup(hand.program(), {0x1000, 0x2000, 0x2020, 0x2040});
+  EXPECT_EQ(names(order.functions),
+            (Names{"__libc_start_main", "__strlen_avx2", "__memset_avx2_unaligned_erms", "__memmove_avx_unaligned_erms",
+                   "__strlen_sse2", "__memmove_sse2_unaligned_erms", "__memset_sse2_unaligned_erms"}));
+}
+
+// A function first reached at the last depth followed, and then again by a
+// shorter chain, has its callees followed from there: start-up reaches __brk
+// two calls from __libc_start_main, through __sbrk, whichever chain came first.
+TEST(Order, AFunctionReachedAgainByAShorterChainHasItsCalleesFollowed) {
+  HandMadeProgram hand;
+  hand.chain({"__libc_start_main", "__libc_setup_tls", "_dl_early_allocate", "__sbrk", "__brk"});
+  hand.call(0x1009, 0x1030);  // __libc_start_main calls __sbrk too, after __libc_setup_tls
+  const auto order = order_startup(hand.program(), {0x1000});
+  EXPECT_EQ(names(order.functions),
+            (Names{"__libc_start_main", "__libc_setup_tls", "_dl_early_allocate", "__sbrk", "__brk"}));
 }
 
 TEST(Order, TheOrderingFileNamesEachFunctionOnceAndNoData) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "failure.h"
+#include "interruption.h"
 
 namespace startup_order {
 
@@ -15,6 +16,7 @@ OutputFiles::~OutputFiles() {
 }
 
 void OutputFiles::write(const std::string& path, const std::string& contents) {
+  throw_if_interrupted();
   File file{path, path + ".tmp." + std::to_string(::getpid())};
   const int fd = ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw system_failure("cannot write " + file.temporary, errno);
@@ -35,6 +37,10 @@ void OutputFiles::write(const std::string& path, const std::string& contents) {
 
 void OutputFiles::commit() {
   for (std::size_t k = 0; k < files_.size(); ++k) {
+    if (interruption() != 0) {
+      for (std::size_t done = 0; done < k; ++done) ::unlink(files_[done].path.c_str());
+      throw Interrupted();
+    }
     if (std::rename(files_[k].temporary.c_str(), files_[k].path.c_str()) != 0) {
       const int error = errno;
       for (std::size_t done = 0; done < k; ++done) ::unlink(files_[done].path.c_str());

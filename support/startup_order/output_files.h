@@ -9,7 +9,8 @@ namespace startup_order {
 // Files that appear whole or not at all. Each is written beside its path
 // under a temporary name, and commit() renames them all onto their paths;
 // whatever is not committed when this goes is removed. Throws Failure, with
-// the system's reason, when a file cannot be written or renamed.
+// the system's reason, when a file cannot be written or renamed, and
+// Interrupted when a signal has come (interruption.h).
 class OutputFiles {
  public:
   OutputFiles() = default;

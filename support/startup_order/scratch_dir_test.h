@@ -3,24 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <optional>
+
+#include "tarnova/testing/scratch_dir.h"
 
 namespace startup_order {
 
-// A test with a folder of its own, made afresh under the temporary folder
-// (TMPDIR) for each test and removed after it.
+// A test with a folder of its own (tarnova::testing::ScratchDir), made afresh
+// for each test and removed after it. A folder that cannot be made fails the
+// test with its path and the system's reason.
 class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "startup_order_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    scratch_.emplace();
+    dir_ = scratch_->path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { scratch_.reset(); }
 
   std::filesystem::path dir_;
+
+ private:
+  std::optional<tarnova::testing::ScratchDir> scratch_;
 };
 
 }  // namespace startup_order

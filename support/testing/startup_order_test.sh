@@ -1,12 +1,13 @@
 #!/bin/sh
 # startup_order's test of the whole tool under the real emulator: it orders
-# what a run enters, the ifunc variants it did not pick and the data, and puts
+# what a run enters and the ifunc variants it did not pick, but no data, and puts
 # the read-only data of the object files it entered first; gives the same
 # output twice; and fails, saying why and leaving no output behind, on a
 # program that fails, never ends, loops forever, is dynamically linked or
 # position-independent, has no
 # symbol table or is missing, and on a missing or foreign link map. --check
-# passes for the program's own order and fails on a name it lacks.
+# passes for the program's own order and fails on a name it lacks or that
+# names data.
 #   startup_order_test.sh "TOOL" EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
 set -eu
 [ $# -eq 10 ] || {
@@ -91,4 +92,9 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM
 if $tool --check "$fixture" "$scratch/foreign" 2>"$scratch/err"; then problem "--check passed a name the program lacks"; fi
 grep -qF "lacks 1 of the" "$scratch/err" && grep -qF "(not_in_the_fixture)" "$scratch/err" ||
   problem "--check said: $(cat "$scratch/err")"
+# Nor a data object, which the tool never lists.
+{ cat "$scratch/order" && echo fixture_pointer; } >"$scratch/data"
+# shellcheck disable=SC2086
+if $tool --check "$fixture" "$scratch/data" 2>"$scratch/err"; then problem "--check passed a data object"; fi
+grep -qF "(fixture_pointer)" "$scratch/err" || problem "--check said: $(cat "$scratch/err")"
 echo "startup_order_test: passed"
