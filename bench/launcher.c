@@ -1,9 +1,16 @@
 /* Start-up benchmark launcher (Linux, x86-64):
-     launcher RUNS WARMUP PROGRAM...
+     launcher [--at-exit] RUNS WARMUP PROGRAM...
    Runs the programs in alternation, WARMUP rounds unrecorded and then RUNS
    rounds, each with standard output to /dev/null, and prints one line per
-   recorded run: "ROUND PROGRAM_INDEX CPU_NS WALL_NS MAXRSS_KB", CPU time being
-   user plus system time from the kernel's accounting of the child.
+   recorded run: "ROUND PROGRAM_INDEX CPU_NS WALL_NS MAXRSS_KB FAULTS", CPU time
+   being user plus system time from the kernel's accounting of the child.
+
+   With --at-exit, it traces each program instead and prints
+   "ROUND PROGRAM_INDEX RSS_KB": the memory the program's page tables map when
+   it exits (the Rss of /proc/PID/smaps_rollup, read at ptrace's exit stop).
+   That is the program's own, from execve on; the kernel's peak RSS counts
+   pages from before execve too, and on kernels that keep RSS in per-CPU
+   counters reads it approximately.
 
    The kernel's peak RSS of a child includes the pages it had before exec, which
    are its parent's. A launcher built on the C library would carry some 500 KiB
@@ -12,6 +19,7 @@
    made directly. */
 #include <asm/unistd.h>
 #include <fcntl.h>
+#include <linux/ptrace.h>
 #include <linux/resource.h>
 #include <linux/time.h>
 
@@ -48,6 +56,59 @@ static char* append_number(char* out, long long value) {
   return out;
 }
 
+/* The Rss line of /proc/PID/smaps_rollup, in KiB; -1 if it cannot be read. */
+static long long rss_at_exit(long pid) {
+  char path[48] = "/proc/";
+  char* end = append_number(path + 6, pid);
+  const char* rest = "/smaps_rollup";
+  end[-1] = '/';
+  for (int k = 1; rest[k] != '\0'; ++k) *end++ = rest[k];
+  *end = '\0';
+  const long fd = sys(__NR_openat, AT_FDCWD, (long)path, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  char text[4096];
+  long got = 0;
+  for (long n;
+       got < (long)sizeof text - 1 && (n = sys(__NR_read, fd, (long)(text + got), (long)sizeof text - 1 - got, 0)) > 0;)
+    got += n;
+  sys(__NR_close, fd, 0, 0, 0);
+  text[got < 0 ? 0 : got] = '\0';
+  for (const char* line = text; *line != '\0';) {
+    if (line[0] == 'R' && line[1] == 's' && line[2] == 's' && line[3] == ':') {
+      line += 4;
+      while (*line == ' ') ++line;
+      return parse(line);
+    }
+    while (*line != '\0' && *line++ != '\n') {
+    }
+  }
+  return -1;
+}
+
+/* Follows the traced child `pid` from its exec stop to its end: at its exit
+   stop, reads what its page tables map. Returns that in KiB, or -1 when the
+   child did not end with status 0 or the figure could not be read. */
+static long long follow_to_exit(long pid) {
+  long long rss = -1;
+  int status = 0;
+  if (sys(__NR_wait4, pid, (long)&status, 0, 0) != pid || (status & 0xff) != 0x7f) return -1; /* the exec stop */
+  sys(__NR_ptrace, PTRACE_SETOPTIONS, pid, 0, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  sys(__NR_ptrace, PTRACE_CONT, pid, 0, 0);
+  for (;;) {
+    if (sys(__NR_wait4, pid, (long)&status, 0, 0) != pid) return -1;
+    if ((status & 0x7f) == 0) return ((status >> 8) & 0xff) == 0 ? rss : -1; /* exited */
+    if ((status & 0xff) != 0x7f) return -1;                                  /* killed */
+    const int signal = (status >> 8) & 0xff;
+    if (status >> 16 == PTRACE_EVENT_EXIT) rss = rss_at_exit(pid);
+    sys(__NR_ptrace, PTRACE_CONT, pid, 0, signal == 5 /* SIGTRAP */ ? 0 : signal);
+  }
+}
+
+static int same(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 static void say(const char* text) {
   size_t n = 0;
   while (text[n] != '\0') ++n;
@@ -56,11 +117,14 @@ static void say(const char* text) {
 
 __attribute__((used)) int launch(long* stack);
 int launch(long* stack) {
-  const int argc = (int)stack[0];
+  int argc = (int)stack[0];
   char** argv = (char**)(stack + 1);
   char** envp = argv + argc + 1;
+  const int at_exit = argc > 1 && same(argv[1], "--at-exit");
+  argc -= at_exit;
+  argv += at_exit;
   if (argc < 4) {
-    say("usage: launcher RUNS WARMUP PROGRAM...\n");
+    say("usage: launcher [--at-exit] RUNS WARMUP PROGRAM...\n");
     return 2;
   }
   const long long runs = parse(argv[1]);
@@ -74,9 +138,27 @@ int launch(long* stack) {
       const long pid = sys(__NR_fork, 0, 0, 0, 0);
       if (pid < 0) return 1;
       if (pid == 0) {
+        if (at_exit) sys(__NR_ptrace, PTRACE_TRACEME, 0, 0, 0);
         sys(__NR_dup2, devnull, 1, 0, 0);
         sys(__NR_execve, (long)argv[k], (long)child_argv, (long)envp, 0);
         sys(__NR_exit, 127, 0, 0, 0);
+      }
+      if (at_exit) {
+        const long long rss = follow_to_exit(pid);
+        if (rss < 0) {
+          say("launcher: a traced program failed, or its page tables could not be read: ");
+          say(argv[k]);
+          say("\n");
+          return 1;
+        }
+        if (round < 0) continue;
+        char line[80];
+        char* end = append_number(line, round);
+        end = append_number(end, k - 3);
+        end = append_number(end, rss);
+        end[-1] = '\n';
+        if (sys(__NR_write, 1, (long)line, end - line, 0) < 0) return 1;
+        continue;
       }
       int status = 0;
       struct rusage usage;

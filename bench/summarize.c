@@ -1,9 +1,11 @@
 /* Summarizes the launcher's lines read from standard input:
      summarize NAME...
    prints, for each program, the medians of CPU time, wall time, peak RSS and
-   page faults,
-   and for each program after the first, the medians of its per-round ratios to
-   the first. */
+   page faults, and for each program after the first, the medians of its
+   per-round ratios to the first.
+     summarize --at-exit NAME...
+   does the same with the lines of `launcher --at-exit`, whose one figure is
+   the memory mapped at exit. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,39 +20,48 @@ static double median(double* values, int n) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-enum { kMaxPrograms = 16, kMaxRounds = 100000, kMetrics = 4 };
+enum { kMaxPrograms = 16, kMaxRounds = 100000, kMaxMetrics = 4 };
 
-static int summarize(int count, char** names) {
-  static double values[kMaxPrograms][kMetrics][kMaxRounds];
+struct Metric {
+  const char* name;
+  double scale; /* from the launcher's unit to the printed one */
+};
+
+static const struct Metric kTimings[] = {
+    {"CPU time (us)", 1e-3}, {"wall time (us)", 1e-3}, {"peak RSS (KiB)", 1}, {"page faults", 1}};
+static const struct Metric kAtExit[] = {{"memory at exit (KiB)", 1}};
+
+/* Reads lines of ROUND, PROGRAM_INDEX and `metrics` figures, and prints their
+   medians and the medians of the per-round ratios to the first program. */
+static int summarize(int count, char** names, const struct Metric* metrics, int metric_count) {
+  static double values[kMaxPrograms][kMaxMetrics][kMaxRounds];
   static double ratios[kMaxRounds];
-  int rounds = 0, round = 0, k = 0;
-  long long cpu = 0, wall = 0;
-  long rss = 0, faults = 0;
-  while (scanf("%d %d %lld %lld %ld %ld", &round, &k, &cpu, &wall, &rss, &faults) == 6) {
+  int rounds = 0;
+  for (;;) {
+    int round = 0, k = 0;
+    if (scanf("%d %d", &round, &k) != 2) break;
     if (round < 0 || round >= kMaxRounds || k < 0 || k >= count) return 1;
-    values[k][0][round] = (double)cpu;
-    values[k][1][round] = (double)wall;
-    values[k][2][round] = (double)rss;
-    values[k][3][round] = (double)faults;
+    for (int m = 0; m < metric_count; ++m) {
+      if (scanf("%lf", &values[k][m][round]) != 1) return 1;
+    }
     if (round + 1 > rounds) rounds = round + 1;
   }
-  static const char* const metric[kMetrics] = {"CPU time (us)", "wall time (us)", "peak RSS (KiB)", "page faults"};
-  static const double scale[kMetrics] = {1e-3, 1e-3, 1, 1};
+  if (rounds == 0) return 1;
   printf("%d rounds\n%-28s", rounds, "median");
-  for (int m = 0; m < kMetrics; ++m) printf(" %16s", metric[m]);
+  for (int m = 0; m < metric_count; ++m) printf(" %16s", metrics[m].name);
   printf("\n");
-  for (k = 0; k < count; ++k) {
+  for (int k = 0; k < count; ++k) {
     printf("%-28s", names[k]);
-    for (int m = 0; m < kMetrics; ++m) {
+    for (int m = 0; m < metric_count; ++m) {
       double copy[kMaxRounds];
       memcpy(copy, values[k][m], sizeof(double) * (size_t)rounds);
-      printf(" %16.1f", median(copy, rounds) * scale[m]);
+      printf(" %16.1f", median(copy, rounds) * metrics[m].scale);
     }
     printf("\n");
   }
-  for (k = 1; k < count; ++k) {
+  for (int k = 1; k < count; ++k) {
     printf("%-28s", "ratio to the first");
-    for (int m = 0; m < kMetrics; ++m) {
+    for (int m = 0; m < metric_count; ++m) {
       for (int r = 0; r < rounds; ++r) ratios[r] = values[k][m][r] / values[0][m][r];
       printf(" %16.2f", median(ratios, rounds));
     }
@@ -60,9 +71,11 @@ static int summarize(int count, char** names) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc - 1 > kMaxPrograms) {
-    fprintf(stderr, "usage: summarize NAME... < launcher-output\n");
+  const int at_exit = argc > 1 && strcmp(argv[1], "--at-exit") == 0;
+  if (argc - at_exit < 2 || argc - 1 - at_exit > kMaxPrograms) {
+    fprintf(stderr, "usage: summarize [--at-exit] NAME... < launcher-output\n");
     return 2;
   }
-  return summarize(argc - 1, argv + 1);
+  if (at_exit) return summarize(argc - 2, argv + 2, kAtExit, 1);
+  return summarize(argc - 1, argv + 1, kTimings, 4);
 }
