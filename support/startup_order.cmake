@@ -102,14 +102,13 @@ function(tarnova_startup_order target)
 
   if(TARNOVA_BUILD_TESTING)
     # The tool's parts, each with its tests, on hand-made inputs.
-    # Their scratch folders are the project's tests' own (tarnova/testing/).
+    # Their scratch folders are the project's tests' own (the testing module).
     add_executable(tarnova_startup_order_tests
       ${tool_dir}/decoder_test.cc ${tool_dir}/emulated_run_test.cc ${tool_dir}/interruption_test.cc
       ${tool_dir}/link_map_test.cc ${tool_dir}/order_test.cc ${tool_dir}/output_files_test.cc
-      ${tool_dir}/program_test.cc ${PROJECT_SOURCE_DIR}/tarnova/testing/scratch_dir.cc)
-    target_include_directories(tarnova_startup_order_tests PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(tarnova_startup_order_tests PRIVATE tarnova_startup_order_parts GTest::gtest
-                          GTest::gtest_main)
+      ${tool_dir}/program_test.cc)
+    target_link_libraries(tarnova_startup_order_tests PRIVATE tarnova_startup_order_parts tarnova_testing
+                          GTest::gtest GTest::gtest_main)
     gtest_discover_tests(tarnova_startup_order_tests DISCOVERY_MODE PRE_TEST)
 
     # The whole tool on small programs (testing/): static ones that run well,
