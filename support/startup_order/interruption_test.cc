@@ -46,6 +46,8 @@ pid_t start_tool(const std::function<void()>& work) {
     try {
       work();
     } catch (...) {
+      end_if_interrupted();
+      ::_exit(1);
     }
     end_if_interrupted();
     ::_exit(0);
