@@ -36,14 +36,18 @@ void OutputFiles::write(const std::string& path, const std::string& contents) {
 }
 
 void OutputFiles::commit() {
+  // Removes the files already renamed onto their paths, the first `count`.
+  const auto remove_renamed = [this](std::size_t count) {
+    for (std::size_t done = 0; done < count; ++done) ::unlink(files_[done].path.c_str());
+  };
   for (std::size_t k = 0; k < files_.size(); ++k) {
     if (interruption() != 0) {
-      for (std::size_t done = 0; done < k; ++done) ::unlink(files_[done].path.c_str());
+      remove_renamed(k);
       throw Interrupted();
     }
     if (std::rename(files_[k].temporary.c_str(), files_[k].path.c_str()) != 0) {
       const int error = errno;
-      for (std::size_t done = 0; done < k; ++done) ::unlink(files_[done].path.c_str());
+      remove_renamed(k);
       throw system_failure("cannot rename " + files_[k].temporary + " to " + files_[k].path, error);
     }
   }
