@@ -59,10 +59,8 @@ static char* append_number(char* out, long long value) {
 /* The Rss line of /proc/PID/smaps_rollup, in KiB; -1 if it cannot be read. */
 static long long rss_at_exit(long pid) {
   char path[48] = "/proc/";
-  char* end = append_number(path + 6, pid);
-  const char* rest = "/smaps_rollup";
-  end[-1] = '/';
-  for (int k = 1; rest[k] != '\0'; ++k) *end++ = rest[k];
+  char* end = append_number(path + 6, pid) - 1; /* over the number's trailing space */
+  for (const char* rest = "/smaps_rollup"; *rest != '\0';) *end++ = *rest++;
   *end = '\0';
   const long fd = sys(__NR_openat, AT_FDCWD, (long)path, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -109,6 +107,15 @@ static int same(const char* a, const char* b) {
   return *a == *b;
 }
 
+/* Prints one recorded run's line: its numbers, separated by spaces. */
+static int print_line(const long long* numbers, int count) {
+  char line[160];
+  char* end = line;
+  for (int k = 0; k < count; ++k) end = append_number(end, numbers[k]);
+  end[-1] = '\n';
+  return sys(__NR_write, 1, (long)line, end - line, 0) < 0 ? -1 : 0;
+}
+
 static void say(const char* text) {
   size_t n = 0;
   while (text[n] != '\0') ++n;
@@ -152,12 +159,8 @@ int launch(long* stack) {
           return 1;
         }
         if (round < 0) continue;
-        char line[80];
-        char* end = append_number(line, round);
-        end = append_number(end, k - 3);
-        end = append_number(end, rss);
-        end[-1] = '\n';
-        if (sys(__NR_write, 1, (long)line, end - line, 0) < 0) return 1;
+        const long long numbers[] = {round, k - 3, rss};
+        if (print_line(numbers, 3) < 0) return 1;
         continue;
       }
       int status = 0;
@@ -173,15 +176,8 @@ int launch(long* stack) {
       if (round < 0) continue;
       const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
-      char line[160];
-      char* end = append_number(line, round);
-      end = append_number(end, k - 3);
-      end = append_number(end, cpu);
-      end = append_number(end, wall);
-      end = append_number(end, usage.ru_maxrss);
-      end = append_number(end, usage.ru_minflt + usage.ru_majflt);
-      end[-1] = '\n';
-      if (sys(__NR_write, 1, (long)line, end - line, 0) < 0) return 1;
+      const long long numbers[] = {round, k - 3, cpu, wall, usage.ru_maxrss, usage.ru_minflt + usage.ru_majflt};
+      if (print_line(numbers, 6) < 0) return 1;
     }
   }
   return 0;
