@@ -30,30 +30,9 @@ if(tarnova_release_build)
   add_link_options(LINKER:--build-id=sha1 LINKER:--gc-sections)
 endif()
 
-# Hardening of everything this project builds (programs, tests, benchmarks,
-# preload libraries, the library): stack protection, source fortification
-# where the code is optimized (it needs -O), read-only relocations. Each is
-# added only where the caller's flags (a distribution's) say nothing of that
-# kind, so theirs win: Debian's -D_FORTIFY_SOURCE=3 stays 3. Not
-# position-independent, by decision (README, design notes). Set for the
-# folder, so that it reaches every target and none of a parent project's.
-set(tarnova_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tarnova_build_type}}")
-set(tarnova_caller_link_flags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${tarnova_build_type}}")
-if(NOT tarnova_caller_flags MATCHES "-f(no-)?stack-protector")
-  add_compile_options(-fstack-protector-strong)
-endif()
-if(NOT tarnova_caller_flags MATCHES "-f(no-)?stack-clash-protection")
-  add_compile_options(-fstack-clash-protection)
-endif()
-if(NOT tarnova_caller_flags MATCHES "_FORTIFY_SOURCE" AND tarnova_caller_flags MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
-  add_compile_options(-D_FORTIFY_SOURCE=2)
-endif()
-if(NOT tarnova_caller_link_flags MATCHES "relro")
-  add_link_options(LINKER:-z,relro)
-endif()
-if(NOT tarnova_caller_link_flags MATCHES "(-z,|-z )now")
-  add_link_options(LINKER:-z,now)
-endif()
+# Hardening of everything this project builds, the caller's flags winning
+# (cmake/hardening.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/hardening.cmake)
 
 if(TARNOVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
