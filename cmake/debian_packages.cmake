@@ -9,8 +9,7 @@
 # system's, never kept in the tree.
 set(tarnova_program_copyright ${PROJECT_SOURCE_DIR}/packaging/debian/copyright)
 if(TARNOVA_STATIC)
-  set(map ${PROJECT_BINARY_DIR}/tarnova_core.map)
-  target_link_options(tarnova_core PRIVATE LINKER:-Map=${map})
+  get_target_property(map tarnova_core TARNOVA_LINK_MAP)
   set(tarnova_program_copyright ${PROJECT_BINARY_DIR}/tarnova-core/copyright)
   set(CPACK_TARNOVA_PROGRAM_FIELDS ${PROJECT_BINARY_DIR}/tarnova-core/control-fields)
   add_custom_command(
