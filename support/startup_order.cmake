@@ -130,12 +130,17 @@ ExternalProject_Add(tarnova_startup_order_tool
     -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DCMAKE_VERBOSE_MAKEFILE:BOOL=${CMAKE_VERBOSE_MAKEFILE}
     -DSTARTUP_ORDER_TESTS:BOOL=${TARNOVA_BUILD_TESTING} -DSTARTUP_ORDER_SANITIZE:BOOL=${TARNOVA_SANITIZE}
+  # What the product's link needs is the tool alone; its tests are built
+  # with the product's (below).
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tarnova_startup_order
   BUILD_ALWAYS ON
   STEP_TARGETS configure
   BUILD_BYPRODUCTS ${tarnova_startup_order_tool}
   INSTALL_COMMAND "")
 if(TARNOVA_BUILD_TESTING)
-  # The tool's tests, in this build's test run.
+  # The tool's tests, built with this build's and run in its test run.
+  add_custom_target(tarnova_startup_order_tool_tests ALL COMMAND ${CMAKE_COMMAND} --build ${tool_build}
+                    DEPENDS tarnova_startup_order_tool)
   file(WRITE ${PROJECT_BINARY_DIR}/startup_order_tests.cmake "subdirs(\"${tool_build}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/startup_order_tests.cmake)
   # And the tool is a program of the machine that builds, as cmake is: the
