@@ -39,10 +39,11 @@ if(TARNOVA_STARTUP_ORDER AND TARNOVA_STATIC AND TARNOVA_PROGRAM)
     set(tarnova_startup_emulator ${TARNOVA_QEMU_NATIVE})
   endif()
   set(tarnova_startup_models ${startup_order_models_${CMAKE_SYSTEM_PROCESSOR}})
-  startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}" lacking)
-  if(lacking)
-    message(STATUS "The static program is linked without its start-up order, which needs ${lacking}: start-up "
-                   "then maps some three times the memory")
+  startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}"
+                        tarnova_startup_lacking)
+  if(tarnova_startup_lacking)
+    message(STATUS "The static program is linked without its start-up order, which needs "
+                   "${tarnova_startup_lacking}: start-up then maps some three times the memory")
   else()
     set(tarnova_startup_order_used ON)
   endif()
@@ -95,38 +96,38 @@ if(NOT tarnova_startup_order_used AND NOT (TARNOVA_BUILD_TESTING AND NOT CMAKE_C
   return()
 endif()
 
-set(tool_build ${PROJECT_BINARY_DIR}/startup_order)
-set(tarnova_startup_order_tool ${tool_build}/tarnova_startup_order)
+set(tarnova_startup_tool_build ${PROJECT_BINARY_DIR}/startup_order)
+set(tarnova_startup_order_tool ${tarnova_startup_tool_build}/tarnova_startup_order)
 if(CMAKE_CROSSCOMPILING)
-  set(tool_cc cc)
-  set(tool_cxx c++)
+  set(tarnova_startup_tool_cc cc)
+  set(tarnova_startup_tool_cxx c++)
   if(DEFINED ENV{CC_FOR_BUILD})
-    set(tool_cc $ENV{CC_FOR_BUILD})
+    set(tarnova_startup_tool_cc $ENV{CC_FOR_BUILD})
   endif()
   if(DEFINED ENV{CXX_FOR_BUILD})
-    set(tool_cxx $ENV{CXX_FOR_BUILD})
+    set(tarnova_startup_tool_cxx $ENV{CXX_FOR_BUILD})
   endif()
-  set(tool_flags
+  set(tarnova_startup_tool_flags
     -DCMAKE_C_FLAGS:STRING=$ENV{CFLAGS_FOR_BUILD} -DCMAKE_CXX_FLAGS:STRING=$ENV{CXXFLAGS_FOR_BUILD}
     -DCMAKE_EXE_LINKER_FLAGS:STRING=$ENV{LDFLAGS_FOR_BUILD})
 else()
-  set(tool_cc ${CMAKE_C_COMPILER})
-  set(tool_cxx ${CMAKE_CXX_COMPILER})
-  set(tool_flags
+  set(tarnova_startup_tool_cc ${CMAKE_C_COMPILER})
+  set(tarnova_startup_tool_cxx ${CMAKE_CXX_COMPILER})
+  set(tarnova_startup_tool_flags
     -DCMAKE_C_FLAGS:STRING=${CMAKE_C_FLAGS} -DCMAKE_CXX_FLAGS:STRING=${CMAKE_CXX_FLAGS}
     -DCMAKE_EXE_LINKER_FLAGS:STRING=${CMAKE_EXE_LINKER_FLAGS})
 endif()
-set(tool_build_type ${CMAKE_BUILD_TYPE})
-if(NOT tool_build_type)
-  set(tool_build_type Release)
+set(tarnova_startup_tool_build_type ${CMAKE_BUILD_TYPE})
+if(NOT tarnova_startup_tool_build_type)
+  set(tarnova_startup_tool_build_type Release)
 endif()
 ExternalProject_Add(tarnova_startup_order_tool
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/startup_order
-  BINARY_DIR ${tool_build}
-  PREFIX ${tool_build}/external
+  BINARY_DIR ${tarnova_startup_tool_build}
+  PREFIX ${tarnova_startup_tool_build}/external
   CMAKE_CACHE_ARGS
-    -DCMAKE_C_COMPILER:FILEPATH=${tool_cc} -DCMAKE_CXX_COMPILER:FILEPATH=${tool_cxx} ${tool_flags}
-    -DCMAKE_BUILD_TYPE:STRING=${tool_build_type}
+    -DCMAKE_C_COMPILER:FILEPATH=${tarnova_startup_tool_cc} -DCMAKE_CXX_COMPILER:FILEPATH=${tarnova_startup_tool_cxx} ${tarnova_startup_tool_flags}
+    -DCMAKE_BUILD_TYPE:STRING=${tarnova_startup_tool_build_type}
     -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DCMAKE_VERBOSE_MAKEFILE:BOOL=${CMAKE_VERBOSE_MAKEFILE}
     -DSTARTUP_ORDER_TESTS:BOOL=${TARNOVA_BUILD_TESTING} -DSTARTUP_ORDER_SANITIZE:BOOL=${TARNOVA_SANITIZE}
@@ -139,9 +140,9 @@ ExternalProject_Add(tarnova_startup_order_tool
   INSTALL_COMMAND "")
 if(TARNOVA_BUILD_TESTING)
   # The tool's tests, built with this build's and run in its test run.
-  add_custom_target(tarnova_startup_order_tool_tests ALL COMMAND ${CMAKE_COMMAND} --build ${tool_build}
+  add_custom_target(tarnova_startup_order_tool_tests ALL COMMAND ${CMAKE_COMMAND} --build ${tarnova_startup_tool_build}
                     DEPENDS tarnova_startup_order_tool)
-  file(WRITE ${PROJECT_BINARY_DIR}/startup_order_tests.cmake "subdirs(\"${tool_build}\")\n")
+  file(WRITE ${PROJECT_BINARY_DIR}/startup_order_tests.cmake "subdirs(\"${tarnova_startup_tool_build}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/startup_order_tests.cmake)
   # And the tool is a program of the machine that builds, as cmake is: the
   # same ELF machine (bytes 18 and 19 of the header), whatever the target.
