@@ -53,6 +53,8 @@ function(tarnova_startup_order target traced_keyword traced)
   if(NOT traced_keyword STREQUAL "TRACED")
     message(FATAL_ERROR "usage: tarnova_startup_order(TARGET TRACED TWIN)")
   endif()
+  # The twin is built for the trace alone, and only where there is one.
+  set_target_properties(${traced} PROPERTIES EXCLUDE_FROM_ALL ON)
   if(NOT tarnova_startup_order_used)
     return()
   endif()
