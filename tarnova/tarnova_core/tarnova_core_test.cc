@@ -2,6 +2,7 @@
 // and how it ends.
 
 #include <gtest/gtest.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
@@ -151,10 +152,10 @@ TEST(TarnovaCore, EndsWithStatus101OnEagainThatNoWaitCanEnd) {
                                                           {StdoutTarget::kPipe, "blocking pipe"}};
   for (const auto& [target, what] : targets) {
     SCOPED_TRACE(what);
-    const ChildResult run =
-        run_child(kProgram, {.stdout_target = target,
-                             .failing_syscall = SyscallFault{.number = SYS_write, .error = EAGAIN, .only_for_fd = 1},
-                             .timeout = std::chrono::seconds(5)});
+    const ChildResult run = run_child(
+        kProgram, {.stdout_target = target,
+                   .failing_syscall = SyscallFault{.number = SYS_write, .error = EAGAIN, .only_when = on_descriptor(1)},
+                   .timeout = std::chrono::seconds(5)});
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "failed printing to stdout: Resource temporarily unavailable\n");
@@ -181,8 +182,9 @@ TEST(TarnovaCore, ReportsAWriteErrorThatAppearsOnlyWhenStdoutIsClosed) {
   // taken, and the error surfaces when the file is closed (flushed).
   for (const auto& [error, text] : {std::pair{EIO, "Input/output error"}, std::pair{EDQUOT, "Disk quota exceeded"}}) {
     SCOPED_TRACE(text);
-    const ChildResult run =
-        run_child(kProgram, {.failing_syscall = SyscallFault{.number = SYS_close, .error = error, .only_for_fd = 1}});
+    const ChildResult run = run_child(
+        kProgram,
+        {.failing_syscall = SyscallFault{.number = SYS_close, .error = error, .only_when = on_descriptor(1)}});
     EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
     EXPECT_EQ(run.err, std::string("failed printing to stdout: ") + text + "\n");
     EXPECT_EQ(run.exit_status, 101);
@@ -236,6 +238,19 @@ TEST(TarnovaCore, EndsWithStatus101WithoutRandomBitsForTheHashKeys) {
     EXPECT_EQ(run.err, std::string("failed drawing random hash keys: ") + text + "\n");
     EXPECT_EQ(run.exit_status, 101);
   }
+}
+
+TEST(TarnovaCore, FallsBackToTheBlockingPoolOnAKernelWithoutGrndInsecure) {
+  if (kEmulated) GTEST_SKIP() << "an emulated process cannot install the seccomp filter that refuses GRND_INSECURE";
+  // A kernel before 5.6 refuses the flag with EINVAL, and only the flag.
+  const ChildResult run =
+      run_child(kProgram, {.failing_syscall = SyscallFault{
+                               .number = SYS_getrandom,
+                               .error = EINVAL,
+                               .only_when = ArgumentMatch{.index = 2, .mask = GRND_INSECURE, .value = GRND_INSECURE}}});
+  EXPECT_EQ(run.out, report_prefix(kReportLines.size()));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
 }
 
 // Runs the interposable program with the wall clock made to read or fail as

@@ -36,8 +36,20 @@ TEST(Integrations, CanonicalHoldsTheTenServicesInOrder) {
     EXPECT_EQ(list[i].status, expected[i].status);
     EXPECT_EQ(list[i].category, expected[i].category);
     EXPECT_EQ(list[i].permissions, expected[i].permissions);
-    EXPECT_EQ(list[i].permissions.capacity(), testing::exact_capacity(list[i].permissions));
     EXPECT_EQ(list[i].updated_at, list.front().updated_at);
+  }
+}
+
+// The list is reserved for exactly its ten records, and every text and
+// permission list in it allocated at its exact length.
+TEST(Integrations, CanonicalAllocatesTheListAndEveryTextAtItsExactLength) {
+  const std::vector<Integration> list = Integration::canonical();
+  EXPECT_EQ(list.capacity(), testing::exact_capacity(list));
+  for (const Integration& integration : list) {
+    for (const std::string* text : {&integration.name, &integration.status, &integration.category}) {
+      EXPECT_EQ(text->capacity(), testing::exact_capacity(*text)) << integration.name << ": " << *text;
+    }
+    EXPECT_EQ(integration.permissions.capacity(), testing::exact_capacity(integration.permissions)) << integration.name;
   }
 }
 

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace tarnova::tarnova_core::testing {
 namespace {
@@ -119,24 +120,42 @@ std::uint32_t native_audit_arch() {
 }
 
 SyscallFilter syscall_fault_filter(const SyscallFault& fault) {
-  // The low 32 bits of the first argument (a 64-bit field), which hold a
-  // descriptor: at its start on a little-endian processor, 4 bytes in on a
-  // big-endian one.
-  constexpr std::uint32_t kLowHalf = std::endian::native == std::endian::big ? 4 : 0;
-  constexpr auto kFirstArgument = static_cast<std::uint32_t>(offsetof(seccomp_data, args) + kLowHalf);
-  const auto fd = static_cast<std::uint32_t>(fault.only_for_fd.value_or(0));
-  const bool any_fd = !fault.only_for_fd.has_value();
-  return {
+  // Every jump in `filter` whose false branch is marked kToAllow goes to the
+  // final instruction, which allows the call.
+  constexpr std::uint8_t kToAllow = 0xff;
+  SyscallFilter filter = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, native_audit_arch(), 0, 5),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, native_audit_arch(), 0, kToAllow),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgument),
-      // Every call when no descriptor is named, else only those on it.
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, static_cast<std::uint8_t>(any_fd ? 0 : 1)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(fault.number), 0, kToAllow),
   };
+  if (const auto& match = fault.only_when) {
+    if (match->index >= std::size(seccomp_data{}.args) || (match->value & ~match->mask) != 0) {
+      throw std::invalid_argument("a system call argument's match names no argument or a value outside its mask");
+    }
+    // Classic BPF loads 32-bit words: each half of the 64-bit argument is
+    // compared on its own, the low one at the argument's start on a
+    // little-endian processor, 4 bytes in on a big-endian one.
+    constexpr bool kBig = std::endian::native == std::endian::big;
+    const auto argument =
+        static_cast<std::uint32_t>(offsetof(seccomp_data, args) + match->index * sizeof(seccomp_data{}.args[0]));
+    for (const auto& [offset, shift] : {std::pair{kBig ? 4U : 0U, 0U}, std::pair{kBig ? 0U : 4U, 32U}}) {
+      if (static_cast<std::uint32_t>(match->mask >> shift) == 0) continue;  // any value matches
+      filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument + offset));
+      filter.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, static_cast<std::uint32_t>(match->mask >> shift)));
+      filter.push_back(
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(match->value >> shift), 0, kToAllow));
+    }
+  }
+  filter.push_back(
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(fault.error) & SECCOMP_RET_DATA)));
+  for (std::size_t pc = 0; pc < filter.size(); ++pc) {
+    if (BPF_CLASS(filter[pc].code) == BPF_JMP && filter[pc].jf == kToAllow) {
+      filter[pc].jf = static_cast<std::uint8_t>(filter.size() - pc - 1);
+    }
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  return filter;
 }
 
 std::vector<std::string> environment_with(const std::vector<std::string>& extra) {

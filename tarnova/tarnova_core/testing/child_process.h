@@ -32,13 +32,25 @@ enum class StdoutTarget : std::uint8_t {
   kFullNonBlockingPipeNeverDrained,
 };
 
+// A condition on one argument of a system call: (argument & mask) == value,
+// over the argument's 64 bits. `value` has no bit outside `mask`.
+struct ArgumentMatch {
+  unsigned index;  // 0 to 5
+  std::uint64_t mask;
+  std::uint64_t value;
+};
+
+// The calls whose first argument is the file descriptor `fd` (an int: the low
+// 32 bits of the argument).
+constexpr ArgumentMatch on_descriptor(int fd) { return {0, 0xffff'ffffU, static_cast<std::uint32_t>(fd)}; }
+
 // A system call that fails in the child, as a kernel or file system would make
-// it fail: with `error`, for every call or only for those whose first argument
-// is the file descriptor `only_for_fd`.
+// it fail: with `error`, for every call or only for those whose arguments
+// `only_when` matches.
 struct SyscallFault {
   long number;
   int error = ENOSYS;  // as on a kernel that lacks the call
-  std::optional<int> only_for_fd;
+  std::optional<ArgumentMatch> only_when;
 };
 
 // A seccomp filter: classic BPF over struct seccomp_data, whose fields the
