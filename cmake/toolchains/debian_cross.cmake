@@ -21,6 +21,9 @@ execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../../tools/ports.sh row 
                 OUTPUT_VARIABLE tarnova_port_row ERROR_VARIABLE tarnova_port_error RESULT_VARIABLE tarnova_port_status
                 TIMEOUT 30)
 if(NOT tarnova_port_status EQUAL 0)
+  # Indented, so that CMake prints the lines whole.
+  string(STRIP "${tarnova_port_error}" tarnova_port_error)
+  string(REPLACE "\n" "\n  " tarnova_port_error "  ${tarnova_port_error}")
   message(FATAL_ERROR "debian_cross.cmake: port ${tarnova_port} (tools/ports.sh: ${tarnova_port_status}):\n${tarnova_port_error}")
 endif()
 string(REGEX REPLACE "\n$" "" tarnova_port_row "${tarnova_port_row}")
