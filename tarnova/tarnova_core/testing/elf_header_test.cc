@@ -82,8 +82,8 @@ class ElfFile {
 TEST(ElfHeader, AuditArchitectureIsTheMachineWithItsClassAndByteOrder) {
   const ElfFile self("/proc/self/exe");
   ASSERT_TRUE(self.valid());
-  const std::uint32_t expected = self.machine() | (self.wide() ? __AUDIT_ARCH_64BIT : 0U) |
-                                 (self.little_endian() ? __AUDIT_ARCH_LE : 0U);
+  const std::uint32_t expected =
+      self.machine() | (self.wide() ? __AUDIT_ARCH_64BIT : 0U) | (self.little_endian() ? __AUDIT_ARCH_LE : 0U);
   EXPECT_EQ(native_audit_arch(), expected) << std::hex << "machine 0x" << self.machine();
 }
 
