@@ -8,7 +8,8 @@ source=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DIR="$source" \
+# The parent is configured with the build's own generator.
+cmake -S "$source/tests/parent" -B "$scratch/build" -G "${TARNOVA_GENERATOR:-Unix Makefiles}" -DTARNOVA_SOURCE_DIR="$source" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
