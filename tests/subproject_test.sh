@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 # build system defines, as an IDE sees them.
 mkdir -p "$scratch/build/.cmake/api/v1/query"
 : >"$scratch/build/.cmake/api/v1/query/codemodel-v2"
-cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DIR="$source" \
+cmake -S "$source/tests/parent" -B "$scratch/build" -G "${TARNOVA_GENERATOR:-Unix Makefiles}" -DTARNOVA_SOURCE_DIR="$source" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
