@@ -6,9 +6,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conver
 # Designated initializers leave unnamed fields to their defaults on purpose.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 
-# 64-bit time and file offsets where the C library of a 32-bit system
-# defaults to 32 (glibc on i386, and armhf and armel before Debian 13): the
-# clock must read past 2038. For this folder's targets only: the library's
+# 64-bit time and file offsets wherever pointers have 4 bytes, where glibc
+# defaults to 32 unless the distribution changed that (Debian 13 did for some
+# ports; the ports: cmake/toolchains/ports.txt): the clock must read past 2038. For this folder's targets only: the library's
 # interface names no type of time or offset, so its consumers need not follow
 # (docs/design.md).
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)

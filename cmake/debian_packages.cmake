@@ -22,19 +22,18 @@ if(TARNOVA_STATIC)
   add_custom_target(tarnova_static_packages ALL DEPENDS ${tarnova_program_copyright})
 endif()
 
-# Each package's licence and changelog, as Debian wants them. The debug
-# package, which holds debug files only, has its folder as a link to the
-# program's, as debhelper makes it.
+# Each package's licence and changelog, as Debian wants them, and the lintian
+# override. The debug package, which holds debug files only, has its folder as
+# a link to the program's, as debhelper makes it. All of them belong to these
+# packages alone: EXCLUDE_FROM_ALL, as cmake/install.cmake says why.
 install(FILES ${tarnova_program_copyright} ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tarnova-core COMPONENT program)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tarnova-core COMPONENT program EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnova-dev COMPONENT development)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libtarnova-dev COMPONENT development EXCLUDE_FROM_ALL)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/doc)
 file(CREATE_LINK tarnova-core ${PROJECT_BINARY_DIR}/doc/tarnova-core-dbgsym SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/doc/tarnova-core-dbgsym DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc
-        COMPONENT debug)
-# The lintian override belongs to the Debian package alone: only a component's
-# own install (which CPack makes) puts it in place, never a plain install.
+        COMPONENT debug EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/tarnova-core.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME tarnova-core COMPONENT program EXCLUDE_FROM_ALL)
 

@@ -1,11 +1,13 @@
 # Hardening of everything this project builds (programs, tests, benchmarks,
 # preload libraries, the library, and the start-up order tool, a project of
 # its own that includes this file too): stack protection, source fortification
-# where the code is optimized (it needs -O), read-only relocations. Each is
-# added only where the caller's flags (a distribution's) say nothing of that
-# kind, so theirs win: Debian's -D_FORTIFY_SOURCE=3 stays 3. Not
-# position-independent, by decision (README, design notes). Set for the
-# folder, so that it reaches every target and none of a parent project's.
+# where the code is optimized (it needs -O), read-only relocations, a stack
+# that is not executable (which some C libraries' start files, as Debian 12's
+# for MIPS, would otherwise ask for). Each is added only where the caller's
+# flags (a distribution's) say nothing of that kind, so theirs win: Debian's
+# -D_FORTIFY_SOURCE=3 stays 3. Not position-independent, by decision (README,
+# design notes). Set for the folder, so that it reaches every target and none
+# of a parent project's.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" hardening_build_type)
 set(tarnova_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}")
 set(tarnova_caller_link_flags "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${hardening_build_type}}")
@@ -23,4 +25,7 @@ if(NOT tarnova_caller_link_flags MATCHES "relro")
 endif()
 if(NOT tarnova_caller_link_flags MATCHES "(-z,|-z )now")
   add_link_options(LINKER:-z,now)
+endif()
+if(NOT tarnova_caller_link_flags MATCHES "execstack")
+  add_link_options(LINKER:-z,noexecstack)
 endif()

@@ -14,10 +14,15 @@ include(CMakePackageConfigHelpers)
 # Three components, one Debian package each: the program and its manual page
 # (tarnova-core), the library with everything needed to build against it
 # (libtarnova-dev), and the program's debug information (tarnova-core-dbgsym),
-# which the release build keeps apart under the program's build ID.
+# which the release build keeps apart under the program's build ID. What only
+# the project's own packages carry (the debug split, each package's licence and
+# changelog, the debug package's documentation link, the lintian override) is
+# EXCLUDE_FROM_ALL: a component's own install, which CPack makes, puts it in
+# place, a plain install never does, so a distribution's packaging tools, which
+# make those themselves, find nothing of theirs in the install.
 install(TARGETS tarnova_core RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 if(tarnova_release_build)
-  install(DIRECTORY ${PROJECT_BINARY_DIR}/debug/ DESTINATION lib/debug COMPONENT debug)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/debug/ DESTINATION lib/debug COMPONENT debug EXCLUDE_FROM_ALL)
 endif()
 function(tarnova_gzip source output)
   add_custom_command(

@@ -16,9 +16,9 @@ if(TARNOVA_TESTS)
     message(STATUS "GoogleTest not found (libgtest-dev): the tests are not built")
   endif()
 endif()
-# A cross-built program runs under its emulator (CMAKE_CROSSCOMPILING_EMULATOR),
-# which ctest puts in front of test executables by itself.
-string(REPLACE ";" " " tarnova_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+# A cross-built program runs under its emulator (cmake/emulator.cmake), which
+# ctest and GoogleTest's discovery put in front of test executables by
+# themselves.
 # Huge requests must come back as failures, as they do from the C library.
 set(tarnova_test_env "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1")
 function(tarnova_test name)

@@ -32,12 +32,8 @@ set(tarnova_startup_environment GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2)
 set(tarnova_startup_order_used OFF)
 if(TARNOVA_STARTUP_ORDER AND TARNOVA_STATIC AND TARNOVA_PROGRAM)
   find_program(TARNOVA_LLD ld.lld)
-  if(CMAKE_CROSSCOMPILING)
-    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 tarnova_startup_emulator)
-  else()
-    find_program(TARNOVA_QEMU_NATIVE qemu-${CMAKE_SYSTEM_PROCESSOR})
-    set(tarnova_startup_emulator ${TARNOVA_QEMU_NATIVE})
-  endif()
+  # The same emulator natively and in a cross build (cmake/emulator.cmake).
+  set(tarnova_startup_emulator "${tarnova_qemu}")
   set(tarnova_startup_models ${startup_order_models_${CMAKE_SYSTEM_PROCESSOR}})
   startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}"
                         tarnova_startup_lacking)
@@ -122,6 +118,13 @@ endif()
 set(tarnova_startup_tool_build_type ${CMAKE_BUILD_TYPE})
 if(NOT tarnova_startup_tool_build_type)
   set(tarnova_startup_tool_build_type Release)
+endif()
+# A cross build given no flags for the build machine (Debian 12's dpkg sets no
+# *FLAGS_FOR_BUILD) still builds the tool optimized, with debug information
+# and the hardening that every program here gets (cmake/hardening.cmake, which
+# fortifies optimized code only): a build type of None would give it neither.
+if(CMAKE_CROSSCOMPILING AND "$ENV{CFLAGS_FOR_BUILD}$ENV{CXXFLAGS_FOR_BUILD}" STREQUAL "")
+  set(tarnova_startup_tool_build_type RelWithDebInfo)
 endif()
 ExternalProject_Add(tarnova_startup_order_tool
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/startup_order

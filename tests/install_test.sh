@@ -14,6 +14,10 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cxx=${CXX:-c++}
 read -ra emulator <<<"${TARNOVA_EMULATOR:-}"
+# The consumer project is configured with the build's own generator.
+generator=${TARNOVA_GENERATOR:-Unix Makefiles}
+source "$source/tests/skip_without.sh"
+skip_without pkg-config "$cxx"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
@@ -21,17 +25,15 @@ for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnov
   "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
-# Nothing else: what the README's install list names, and no file that belongs
-# to a Debian package alone (the lintian override).
-unexpected=$(cd "$prefix" && find . -type f | sed 's@^\./@@' | grep -Ev \
+# Nothing else: what the install list in docs/packaging.md names, and nothing
+# that belongs to the project's Debian packages alone (each package's licence
+# and changelog, the debug split and its documentation link, the lintian
+# override), which a distribution's packaging makes itself.
+unexpected=$(cd "$prefix" && find . ! -type d | sed 's@^\./@@' | grep -Ev \
   -e '^(bin/tarnova_core|share/man/man1/tarnova_core\.1\.gz)$' \
-  -e '^lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]{38}\.debug$' \
   -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \
-  -e '^include/tarnova/.+\.h$' \
-  -e '^share/doc/(tarnova-core|libtarnova-dev)/(copyright|changelog\.gz)$' || true)
+  -e '^include/tarnova/.+\.h$' || true)
 [[ -z $unexpected ]] || { echo "installed but not expected:"; echo "$unexpected"; exit 1; }
-[[ $(readlink "$prefix/share/doc/tarnova-core-dbgsym") == tarnova-core ]] ||
-  { echo "share/doc/tarnova-core-dbgsym is not a link to tarnova-core"; exit 1; }
 "${emulator[@]}" "$prefix/bin/tarnova_core" | diff -u "$source/tarnova/tarnova_core/testing/expected_report.txt" - ||
   { echo "the installed program prints another report"; exit 1; }
 zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev/null
@@ -59,7 +61,7 @@ check_consumer() {
 # CMake, with no language standard of its own.
 toolchain=()
 [[ -z ${TARNOVA_TOOLCHAIN_FILE:-} ]] || toolchain=(--toolchain "$TARNOVA_TOOLCHAIN_FILE")
-cmake -S "$source/tests/consumer" -B "$scratch/cmake-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+cmake -S "$source/tests/consumer" -B "$scratch/cmake-consumer" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
   "${toolchain[@]}" >/dev/null
 cmake --build "$scratch/cmake-consumer" >/dev/null
 check_consumer "$scratch/cmake-consumer/tarnova_consumer" CMake

@@ -13,9 +13,8 @@ version=$3
 readelf=${READELF:-readelf}
 nm=${NM:-nm}
 read -ra emulator <<<"${TARNOVA_EMULATOR:-}"
-for tool in dpkg-deb lintian "$readelf" "$nm"; do
-  command -v "$tool" >/dev/null || { echo "package_test: $tool is missing (tools/test installs it)"; exit 1; }
-done
+source "$(dirname "$0")/skip_without.sh"
+skip_without dpkg-deb lintian "$readelf" "$nm"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

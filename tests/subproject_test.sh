@@ -8,21 +8,26 @@ source=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake -S "$source/tests/parent" -B "$scratch/build" -G Ninja -DTARNOVA_SOURCE_DIR="$source" \
+# The parent's build asks CMake's file API for its code model: the targets its
+# build system defines, as an IDE sees them.
+mkdir -p "$scratch/build/.cmake/api/v1/query"
+: >"$scratch/build/.cmake/api/v1/query/codemodel-v2"
+cmake -S "$source/tests/parent" -B "$scratch/build" -G "${TARNOVA_GENERATOR:-Unix Makefiles}" -DTARNOVA_SOURCE_DIR="$source" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
 source "$source/tests/expected_report.sh"
 [[ $("$scratch/build/tarnova_parent") == "$consumer_output" ]]
 
-# The targets the parent sees: its own, the library and the modules it is made
-# of, as its configure step lists them (tarnova_modules.txt), and CMake's own.
+# The targets the parent gets: its own, the library and the modules it is made
+# of, as its configure step lists them (tarnova_modules.txt).
 modules=$(awk '$1 == "module" && $4 == "library" { print "tarnova_" $2 }' "$scratch/build/tarnova/tarnova_modules.txt" |
   paste -sd'|')
 [[ -n $modules ]]
-others=$(cmake --build "$scratch/build" --target help | sed -n 's/^\([^ :]*\): .*/\1/p' | grep -Evx \
-  "([a-z0-9_/]+/)?(all|clean|help|edit_cache|rebuild_cache)|tarnova_parent|tarnova|$modules|build\.ninja|.*\.(o|a|cc|c)" ||
-  true)
+targets=$(cmake -DREPLY="$scratch/build/.cmake/api/v1/reply" -P "$source/tests/codemodel_targets.cmake")
+grep -qx tarnova_parent <<<"$targets" && grep -qx tarnova <<<"$targets" ||
+  { echo "the parent's code model lacks the parent or the library:"; echo "$targets"; exit 1; }
+others=$(grep -Evx "tarnova_parent|tarnova|$modules" <<<"$targets" || true)
 [[ -z $others ]] || { echo "the parent got targets besides the library:"; echo "$others"; exit 1; }
 [[ ! -e $scratch/build/CPackConfig.cmake && ! -e $scratch/build/tarnova/CTestTestfile.cmake ]] ||
   { echo "the parent got packages or tests"; exit 1; }

@@ -1,18 +1,38 @@
-# What the cross builds with Debian's cross compilers and multiarch libraries
-# share. Included by a toolchain file that has set CMAKE_SYSTEM_PROCESSOR and
-# tarnova_port, the Debian architecture whose row of ports.txt names the
-# multiarch folder, the cross compiler and the emulator.
+# The toolchain of every port: a cross build with Debian's cross compiler and
+# multiarch libraries for the Debian architecture TARNOVA_PORT, whose row of
+# ports.txt (read by tools/ports.sh, which refuses a malformed table) names
+# the multiarch folder, the compiler and the emulator:
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/debian_cross.cmake -DTARNOVA_PORT=arm64 ...
+# The presets release-ARCH pass their own name, whose "release-" is dropped.
 set(CMAKE_SYSTEM_NAME Linux)
 
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/ports.txt tarnova_port_row REGEX "^${tarnova_port}[ \t]")
-string(REGEX REPLACE "[ \t]+" ";" tarnova_port_row "${tarnova_port_row}")
-list(LENGTH tarnova_port_row tarnova_port_fields)
-if(NOT tarnova_port_fields EQUAL 6)
-  message(FATAL_ERROR "${CMAKE_CURRENT_LIST_DIR}/ports.txt has no row of 6 fields for '${tarnova_port}'")
+# The port reaches the try_compile projects of the build too, which read this
+# file again.
+if(NOT TARNOVA_PORT AND DEFINED ENV{TARNOVA_PORT})
+  set(TARNOVA_PORT $ENV{TARNOVA_PORT})
 endif()
+if(NOT TARNOVA_PORT)
+  message(FATAL_ERROR "debian_cross.cmake: which port? -DTARNOVA_PORT=ARCH names a row of ${CMAKE_CURRENT_LIST_DIR}/ports.txt")
+endif()
+set(ENV{TARNOVA_PORT} ${TARNOVA_PORT})
+string(REGEX REPLACE "^release-" "" tarnova_port "${TARNOVA_PORT}")
+
+execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../../tools/ports.sh row ${tarnova_port}
+                OUTPUT_VARIABLE tarnova_port_row ERROR_VARIABLE tarnova_port_error RESULT_VARIABLE tarnova_port_status
+                TIMEOUT 30)
+if(NOT tarnova_port_status EQUAL 0)
+  # Indented, so that CMake prints the lines whole.
+  string(STRIP "${tarnova_port_error}" tarnova_port_error)
+  string(REPLACE "\n" "\n  " tarnova_port_error "  ${tarnova_port_error}")
+  message(FATAL_ERROR "debian_cross.cmake: port ${tarnova_port} (tools/ports.sh: ${tarnova_port_status}):\n${tarnova_port_error}")
+endif()
+string(REGEX REPLACE "\n$" "" tarnova_port_row "${tarnova_port_row}")
+string(REPLACE "\n" ";" tarnova_port_row "${tarnova_port_row}")
 list(GET tarnova_port_row 1 CMAKE_LIBRARY_ARCHITECTURE)
 list(GET tarnova_port_row 2 tarnova_cross_prefix)
 list(GET tarnova_port_row 3 tarnova_cross_emulator)
+# The processor's GNU name: the compiler prefix's first part (aarch64, i686...).
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR "${tarnova_cross_prefix}")
 
 set(CMAKE_C_COMPILER ${tarnova_cross_prefix}-gcc)
 set(CMAKE_CXX_COMPILER ${tarnova_cross_prefix}-g++)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <unicode/umachine.h>
 #include <unicode/urename.h>
 
 #include <csignal>

@@ -41,7 +41,7 @@ constexpr AgentSeed kAgentSeeds[] = {
 // The founder's entry is given whole; its address and initials are fixed texts.
 constexpr std::string_view kFounderId = "haldenroe";
 constexpr std::string_view kFounderEmail = "haldenroe@tarnova.dev";
-static_assert(kFounderEmail.substr(0, kFounderId.size()) == kFounderId && kFounderEmail[kFounderId.size()] == '@' &&
+static_assert(kFounderEmail.starts_with(kFounderId) && kFounderEmail[kFounderId.size()] == '@' &&
                   kFounderEmail.substr(kFounderId.size() + 1) == kMailDomain,
               "the founder's address must follow the roster's address rule");
 constexpr std::array<std::string_view, 3> kFounderCapabilities = {"strategy", "vision", "execution"};

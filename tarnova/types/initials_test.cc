@@ -103,6 +103,14 @@ TEST(DeriveInitials, PlainAsciiAgreesWithTheUnicodeLibraryForEveryCharacter) {
 class TurkishLocale : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The locale's source comes with the C library's locale package (locales
+    // on Debian), which a minimal system may lack; localedef reads it from
+    // I18NPATH when that is set.
+    const char* i18n = std::getenv("I18NPATH");
+    const std::string source =
+        std::string(i18n != nullptr && *i18n != '\0' ? i18n : "/usr/share/i18n") + "/locales/tr_TR";
+    if (!std::filesystem::exists(source))
+      GTEST_SKIP() << "no source of the Turkish locale at " << source << " (package locales)";
     saved_ = std::setlocale(LC_ALL, nullptr);
     locales_.emplace();
     const std::string& dir = locales_->path();
@@ -117,6 +125,7 @@ class TurkishLocale : public ::testing::Test {
     ASSERT_EQ(std::towupper(L'i'), L'\u0130');
   }
   void TearDown() override {
+    if (saved_.empty()) return;  // skipped before anything was set
     std::setlocale(LC_ALL, saved_.c_str());
     ::unsetenv("LOCPATH");
     locales_.reset();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 namespace tarnova::types {
 namespace {
@@ -15,6 +16,21 @@ using Reading = UtcTimestamp::ClockReading;
 Reading at(std::int64_t seconds, std::uint32_t nanoseconds = 0) {
   return {.seconds = seconds, .nanoseconds = nanoseconds};
 }
+
+// A date as its three numbers, which a failure prints as Y-M-D. The standard
+// library's own printing of dates goes through <format>, where GCC 16 on s390x
+// warns that a variable may be used uninitialized when it is not.
+struct Date {
+  int year;
+  unsigned month;
+  unsigned day;
+  explicit Date(std::chrono::year_month_day date)
+      : year(static_cast<int>(date.year())),
+        month(static_cast<unsigned>(date.month())),
+        day(static_cast<unsigned>(date.day())) {}
+  friend bool operator==(const Date&, const Date&) = default;
+  friend void PrintTo(const Date& d, std::ostream* os) { *os << d.year << '-' << d.month << '-' << d.day; }
+};
 
 struct ReadingCase {
   Reading reading;
@@ -30,7 +46,7 @@ class ClockReading : public ::testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ClockReading, ConvertsToDateSecondsAndNanoseconds) {
   const UtcTimestamp stamp = UtcTimestamp::from_clock_reading(GetParam().reading);
-  EXPECT_EQ(stamp.date, GetParam().date);
+  EXPECT_EQ(Date(stamp.date), Date(GetParam().date));
   EXPECT_EQ(stamp.seconds_of_day, GetParam().seconds_of_day);
   EXPECT_EQ(stamp.nanoseconds, GetParam().nanoseconds);
 }
@@ -56,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
   const UtcTimestamp stamp = UtcTimestamp::now();
   EXPECT_TRUE(stamp.date.ok());
-  EXPECT_GE(stamp.date.year(), year(2024));
+  EXPECT_GE(Date(stamp.date).year, 2024);
   EXPECT_LT(stamp.seconds_of_day, 86'400u);
   EXPECT_LT(stamp.nanoseconds, 1'000'000'000u);
 }

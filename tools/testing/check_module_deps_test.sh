@@ -4,6 +4,8 @@
 #   check_module_deps_test.sh CHECK
 set -euo pipefail
 check=$1
+source "$(dirname "$0")/../../tests/skip_without.sh"
+skip_without git
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

@@ -45,7 +45,7 @@ SipKey fresh_random_key() {
   static std::mutex issuing;
   static std::uint64_t issued = 0;
   SipKey key = drawn;
-  const std::lock_guard lock(issuing);
+  const std::scoped_lock lock(issuing);
   key.k0 += issued++;
   return key;
 }

@@ -1,7 +1,6 @@
 #include "tarnova/tarnova_core/testing/child_process.h"
 
 #include <fcntl.h>
-#include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <poll.h>
@@ -98,26 +97,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-// The audit architecture of the processor the tests are built for.
-std::uint32_t native_audit_arch() {
-#if defined(__x86_64__) && defined(__LP64__)
-  return AUDIT_ARCH_X86_64;
-#elif defined(__i386__)
-  return AUDIT_ARCH_I386;
-#elif defined(__aarch64__) && defined(__AARCH64EL__)
-  return AUDIT_ARCH_AARCH64;
-#elif defined(__arm__) && defined(__ARMEL__)  // armhf and armel alike
-  return AUDIT_ARCH_ARM;
-#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  return AUDIT_ARCH_PPC64LE;
-#elif defined(__riscv) && __riscv_xlen == 64
-  return AUDIT_ARCH_RISCV64;
-#elif defined(__s390x__)
-  return AUDIT_ARCH_S390X;
-#else
-#error "the seccomp filter needs this processor's audit architecture"
-#endif
-}
+// The audit architecture of the processor the tests are built for, which the
+// build reads from the ELF header of a program built for it
+// (cmake/audit_arch.cmake).
+std::uint32_t native_audit_arch() { return TARNOVA_AUDIT_ARCH; }
 
 SyscallFilter syscall_fault_filter(const SyscallFault& fault) {
   // Every jump in `filter` whose false branch is marked kToAllow goes to the

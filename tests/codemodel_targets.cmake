@@ -1,0 +1,21 @@
+# Prints the name of each target of a build's code model, a line each, from the
+# reply of CMake's file API to a codemodel-v2 query.
+#   cmake -DREPLY=BUILD/.cmake/api/v1/reply -P codemodel_targets.cmake
+file(GLOB index "${REPLY}/index-*.json")
+list(LENGTH index count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "the file API's reply in ${REPLY} has ${count} index files, not one")
+endif()
+file(READ "${index}" text)
+string(JSON codemodel GET "${text}" reply codemodel-v2 jsonFile)
+file(READ "${REPLY}/${codemodel}" text)
+string(JSON configuration GET "${text}" configurations 0)
+string(JSON count LENGTH "${configuration}" targets)
+if(count EQUAL 0)
+  return()
+endif()
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${configuration}" targets ${i} name)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${name}")
+endforeach()
