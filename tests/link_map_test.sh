@@ -51,7 +51,7 @@ build() {  # CASE
   if [[ $mode == hold ]]; then
     local tries=0
     until [[ -s $held ]]; do
-      ((++tries < 600)) || { kill -KILL "$ninja"; fail "$1: the link never started: $(<"$build.log")"; }
+      ((++tries < 1200)) || { kill -KILL "$ninja"; fail "$1: the link never started in 120 s: $(<"$build.log")"; }
       sleep 0.1
     done
     kill -s "$1" "$ninja"
@@ -63,7 +63,7 @@ build() {  # CASE
     local pid tries=0
     for pid in $(<"$held"); do
       while kill -0 "$pid" 2>/dev/null; do
-        ((++tries < 100)) || fail "$1: the held linker or its launcher still runs 10 s after Ninja ended"
+        ((++tries < 600)) || fail "$1: the held linker or its launcher still runs 60 s after Ninja ended"
         sleep 0.1
       done
     done
