@@ -107,8 +107,10 @@ class TurkishLocale : public ::testing::Test {
     // on Debian), which a minimal system may lack; localedef reads it from
     // I18NPATH when that is set.
     const char* i18n = std::getenv("I18NPATH");
-    const std::string source = std::string(i18n != nullptr && *i18n != '\0' ? i18n : "/usr/share/i18n") + "/locales/tr_TR";
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no source of the Turkish locale at " << source << " (package locales)";
+    const std::string source =
+        std::string(i18n != nullptr && *i18n != '\0' ? i18n : "/usr/share/i18n") + "/locales/tr_TR";
+    if (!std::filesystem::exists(source))
+      GTEST_SKIP() << "no source of the Turkish locale at " << source << " (package locales)";
     saved_ = std::setlocale(LC_ALL, nullptr);
     locales_.emplace();
     const std::string& dir = locales_->path();
