@@ -34,6 +34,10 @@ check_options=()
 if [[ -n $arch ]]; then
   options+=(-a "$arch")
   check_options=(-a "$arch")
+  # The cross compilers, which dpkg-checkbuilddeps does not ask for, and the
+  # emulator.
+  triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+  skip_without "$triplet-gcc" "$triplet-g++" "$emulator"
 fi
 (cd "$tree" && dpkg-checkbuilddeps "${check_options[@]}") >"$scratch/deps" 2>&1 ||
   { echo "skipped: the build dependencies${arch:+ for $arch} are not installed:"; cat "$scratch/deps"; exit 77; }
@@ -42,7 +46,8 @@ fi
 unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS MAKELEVEL DEB_BUILD_PROFILES
 for kind in CPPFLAGS CFLAGS CXXFLAGS; do export "DEB_${kind}_STRIP=-D_FORTIFY_SOURCE=2"; done
 export DEB_CPPFLAGS_APPEND=-D_FORTIFY_SOURCE=3
-export DEB_BUILD_OPTIONS="parallel=$(nproc)${arch:+ crossbuildcanrunhostbinaries}"
+DEB_BUILD_OPTIONS="parallel=$(nproc)${arch:+ crossbuildcanrunhostbinaries}"
+export DEB_BUILD_OPTIONS
 export MAKEFLAGS=--output-sync=target
 log=$scratch/build.log
 (cd "$tree" && timeout --kill-after=30 2400 dpkg-buildpackage "${options[@]}") >"$log" 2>&1 ||
@@ -50,7 +55,7 @@ log=$scratch/build.log
 
 # Each compile: fortification at the level asked for and no other, one stack
 # protector, and warnings that are not errors.
-host=$(cd "$tree" && dpkg-architecture "${check_options[@]}" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+host=$(dpkg-architecture "${check_options[@]}" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 cache=$tree/obj-$host/CMakeCache.txt
 cc=$(sed -n 's/^CMAKE_C_COMPILER:[A-Z]*=//p' "$cache")
 cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
