@@ -18,7 +18,10 @@ if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     while IFS= read -r -d '' file; do [[ -e $source/$file ]] && printf '%s\0' "$file"; done |
     tar -C "$source" --null -T - -cf - | tar -C "$clean" -xf -
 else
-  tar -C "$source" --exclude=./build -cf - . | tar -C "$clean" -xf -
+  # Without git, every file but the build folders (those holding a
+  # CMakeCache.txt, wherever they are: a packager's obj-ARCH too), whose
+  # files a build or a test may be writing meanwhile.
+  tar -C "$source" --exclude=./build --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$clean" -xf -
 fi
 "$check" "$clean" >"$scratch/out" 2>&1 || { echo "the clean copy fails:"; cat "$scratch/out"; exit 1; }
 

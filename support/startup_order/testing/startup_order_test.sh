@@ -67,14 +67,16 @@ expect_failure() {  # MESSAGE TOOL-ARGUMENT...
   grep -qF "$message" "$scratch/err" || problem "with $* it said: $(cat "$scratch/err")"
   ! ls "$scratch"/failed* >/dev/null 2>&1 || problem "with $* it left $(ls "$scratch"/failed*)"
 }
-on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM
-  echo --time-limit=5 "$1" "${2:-$1.map}" "$scratch/failed" "$scratch/failed.ld" "$emulator" "$models"
+on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit seconds (5)
+  echo --time-limit="${time_limit:-5}" "$1" "${2:-$1.map}" "$scratch/failed" "$scratch/failed.ld" "$emulator" "$models"
 }
 # shellcheck disable=SC2046
 {
   expect_failure "exited with status 3" $(on "$failing")
   expect_failure "did not end within its time limit of 5 s" $(on "$pausing")
-  expect_failure "logged more than its trace limit of 16777216 bytes" --trace-limit=16 $(on "$looping")
+  # The loop must meet its trace limit long before its time limit, however
+  # slow or loaded the machine: 1 MiB of log within 300 s.
+  expect_failure "logged more than its trace limit of 1048576 bytes" --trace-limit=1 $(time_limit=300 on "$looping")
   expect_failure "is dynamically linked" $(on "$dynamic")
   expect_failure "is not a position-dependent executable" $(on "$static_pie")
   "$objcopy" --strip-all "$fixture" "$scratch/stripped"
