@@ -34,7 +34,7 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/doc)
 file(CREATE_LINK tarnova-core ${PROJECT_BINARY_DIR}/doc/tarnova-core-dbgsym SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/doc/tarnova-core-dbgsym DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc
         COMPONENT debug EXCLUDE_FROM_ALL)
-install(FILES packaging/debian/tarnova-core.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+install(FILES packaging/static/tarnova-core.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME tarnova-core COMPONENT program EXCLUDE_FROM_ALL)
 
 # Debian packages: cpack in the release build makes tarnova-core, libtarnova-dev
