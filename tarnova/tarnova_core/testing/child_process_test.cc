@@ -49,7 +49,7 @@ seccomp_data call(std::uint32_t arch, long number, std::initializer_list<std::ui
   seccomp_data data{};
   data.arch = arch;
   data.nr = static_cast<int>(number);
-  std::copy(arguments.begin(), arguments.end(), std::begin(data.args));
+  std::ranges::copy(arguments, std::begin(data.args));
   return data;
 }
 

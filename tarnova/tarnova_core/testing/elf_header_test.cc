@@ -95,7 +95,10 @@ TEST(ElfHeader, StackIsNotExecutable) {
     const ElfFile file(path);
     ASSERT_TRUE(file.valid()) << path;
     const std::optional<std::uint32_t> flags = file.segment_flags(PT_GNU_STACK);
-    ASSERT_TRUE(flags.has_value()) << path << " has no PT_GNU_STACK";
+    if (!flags.has_value()) {
+      ADD_FAILURE() << path << " has no PT_GNU_STACK";
+      continue;
+    }
     EXPECT_EQ(*flags & PF_X, 0U) << path << "'s stack is executable";
     EXPECT_EQ(*flags & (PF_R | PF_W), PF_R | PF_W) << path;
   }
