@@ -80,8 +80,15 @@ port_packages() {  # ARCH
   printf '%s\n' "g++-$compiler" "libicu-dev:$1" "libgtest-dev:$1"
 }
 
-# This machine's Debian release.
-this_release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+# This machine's Debian release, as the table names it. Testing's codename is
+# the next release's (forky), so a release that the table does not name and
+# whose /etc/debian_version ends in /sid is testing (or unstable, which builds
+# what testing builds). this_codename keeps the codename itself.
+this_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+this_release=$this_codename
+if [[ " ${ports_releases[*]} " != *" $this_codename "* && $(cat /etc/debian_version 2>/dev/null) == */sid ]]; then
+  this_release=testing
+fi
 
 ports_check || exit 2
 
