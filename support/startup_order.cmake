@@ -14,8 +14,8 @@
 # tree, as an external project with the build machine's compiler (in a cross
 # build, CC_FOR_BUILD and CXX_FOR_BUILD or else cc and c++, with the
 # *FLAGS_FOR_BUILD flags), and never runs under an emulator itself. It is
-# built where the order is used, and where the tests are built for this
-# machine, whose test run then runs the tool's tests too.
+# built where the order is used; a native build's test run runs the tool's
+# tests too.
 #
 # tarnova_startup_order(TARGET TRACED TWIN): links TARGET, a static program,
 # in the start-up order traced from TWIN, a program that the caller made of
@@ -126,6 +126,13 @@ endif()
 if(CMAKE_CROSSCOMPILING AND "$ENV{CFLAGS_FOR_BUILD}$ENV{CXXFLAGS_FOR_BUILD}" STREQUAL "")
   set(tarnova_startup_tool_build_type RelWithDebInfo)
 endif()
+# The tool's own tests are of the build machine's program, on its own
+# processor's fixtures, whatever the target: a cross build leaves them to the
+# native suites, which run them on the same tool.
+set(tarnova_startup_tool_tests ${TARNOVA_BUILD_TESTING})
+if(CMAKE_CROSSCOMPILING)
+  set(tarnova_startup_tool_tests OFF)
+endif()
 ExternalProject_Add(tarnova_startup_order_tool
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/startup_order
   BINARY_DIR ${tarnova_startup_tool_build}
@@ -135,7 +142,7 @@ ExternalProject_Add(tarnova_startup_order_tool
     -DCMAKE_BUILD_TYPE:STRING=${tarnova_startup_tool_build_type}
     -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
     -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DCMAKE_VERBOSE_MAKEFILE:BOOL=${CMAKE_VERBOSE_MAKEFILE}
-    -DSTARTUP_ORDER_TESTS:BOOL=${TARNOVA_BUILD_TESTING} -DSTARTUP_ORDER_SANITIZE:BOOL=${TARNOVA_SANITIZE}
+    -DSTARTUP_ORDER_TESTS:BOOL=${tarnova_startup_tool_tests} -DSTARTUP_ORDER_SANITIZE:BOOL=${TARNOVA_SANITIZE}
   # What the product's link needs is the tool alone; its tests are built
   # with the product's (below).
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tarnova_startup_order
@@ -143,12 +150,14 @@ ExternalProject_Add(tarnova_startup_order_tool
   STEP_TARGETS configure
   BUILD_BYPRODUCTS ${tarnova_startup_order_tool}
   INSTALL_COMMAND "")
-if(TARNOVA_BUILD_TESTING)
+if(tarnova_startup_tool_tests)
   # The tool's tests, built with this build's and run in its test run.
   add_custom_target(tarnova_startup_order_tool_tests ALL COMMAND ${CMAKE_COMMAND} --build ${tarnova_startup_tool_build}
                     DEPENDS tarnova_startup_order_tool)
   file(WRITE ${PROJECT_BINARY_DIR}/startup_order_tests.cmake "subdirs(\"${tarnova_startup_tool_build}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/startup_order_tests.cmake)
+endif()
+if(TARNOVA_BUILD_TESTING)
   # And the tool is a program of the machine that builds, as cmake is: the
   # same ELF machine (bytes 18 and 19 of the header), whatever the target.
   add_test(NAME startup_order.built_for_the_build_machine
