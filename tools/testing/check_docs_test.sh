@@ -68,6 +68,8 @@ a link with a title|docs/design.md|0|See [here](no-such-file.md "a title").|link
 a link with a title to a heading|docs/design.md|0|See [there](../CONTRIBUTING.md#no-such-heading "a title").|links to ../CONTRIBUTING.md#no-such-heading, which is not a heading of CONTRIBUTING.md
 an HTML link|docs/design.md|0|See <a href="../CONTRIBUTING.md">it</a>.|
 an HTML link|docs/design.md|0|See <a href="no-such-file.md">here</a>.|links to no-such-file.md, which does not exist
+a link with a title in single quotes|docs/design.md|0|See [here](no-such-file.md 'a title').|links to no-such-file.md, which does not exist
+an HTML link in single quotes|docs/design.md|0|See <a href='no-such-file.md'>here</a>.|links to no-such-file.md, which does not exist
 an HTML link to a heading|docs/design.md|0|See <a href="#no-such-heading">there</a>.|links to #no-such-heading, which is not a heading of docs/design.md
 a link of a record|docs/measurements/planted.md|0|See [the design](../design.md).|
 a link of a record|docs/measurements/planted.md|1|# A record\nSee [here](no-such-file.md).|links to no-such-file.md, which does not exist
