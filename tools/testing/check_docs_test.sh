@@ -63,6 +63,7 @@ a possessive|docs/design.md|0|As docs/no-such-file.md's rule.|cites docs/no-such
 a brace list|docs/design.md|0|Run `tools/{run,test}`; see docs/{design,testing}.md.|
 a brace list|docs/design.md|0|Run `tools/{run,no-such-tool}`.|cites tools/no-such-tool, which does not exist
 a file that a build writes|docs/design.md|0|It writes `startup_order.log`, `valgrind.log` and `report.txt`.|
+a comment in a code block|docs/design.md|0|```sh\n#!/bin/sh\n# usage: no_such_script.sh\nrun # no_such_source.cc\n```|
 a link with a title|docs/design.md|0|See [it](../CONTRIBUTING.md "how to take part").|
 a link with a title|docs/design.md|0|See [here](no-such-file.md "a title").|links to no-such-file.md, which does not exist
 a link with a title to a heading|docs/design.md|0|See [there](../CONTRIBUTING.md#no-such-heading "a title").|links to ../CONTRIBUTING.md#no-such-heading, which is not a heading of CONTRIBUTING.md
