@@ -3,9 +3,9 @@
 // and takes no options; arguments and the environment are ignored.
 //
 // Exit status: 0 after the report; 101 when standard output cannot be written
-// (a write fails, or closing it reports an error that surfaced late) or the
-// clock cannot be read or holds no date from 1970 on. Running out of memory
-// aborts.
+// (a write fails, or closing it reports an error that surfaced late), the
+// clock cannot be read or holds no date from 1970 on, or the kernel gives no
+// random bits for the hash keys. Running out of memory aborts.
 
 #include <unistd.h>
 

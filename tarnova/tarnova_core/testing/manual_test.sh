@@ -4,6 +4,7 @@
 #   manual_test.sh MANUAL_PAGE
 set -eu
 page=$1
+command -v groff >/dev/null || { echo "skipped: the test needs groff"; exit 77; }
 for device in utf8 ascii latin1; do
   case $device in
     utf8) mark=$(printf '\342\234\205') ;;
