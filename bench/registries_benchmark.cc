@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tarnova/core/shell/deterministic_shell.h"
-#include "tarnova/testing/counting_new.h"
+#include "tarnova/testing/counting_new/counting_new.h"
 #include "tarnova/types/agent.h"
 #include "tarnova/types/initials.h"
 #include "tarnova/types/integration.h"
@@ -21,9 +21,9 @@ template <typename Build>
 void measure(benchmark::State& state, Build build) {
   std::size_t allocations = 0;
   for (auto _ : state) {
-    const std::size_t before = tarnova::testing::total_allocations();
+    const std::size_t before = tarnova::testing::counting_new::total_allocations();
     auto built = build();
-    allocations += tarnova::testing::total_allocations() - before;
+    allocations += tarnova::testing::counting_new::total_allocations() - before;
     benchmark::DoNotOptimize(built);
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

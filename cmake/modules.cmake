@@ -19,6 +19,13 @@
 function(tarnova_module)
   cmake_parse_arguments(PARSE_ARGV 0 arg "OBJECT;STATIC" "NAME" "SOURCES;HEADERS;DEPS")
   set(target tarnova_${arg_NAME})
+  # A folder is one module (its internal/ and testing/ folders are its own).
+  get_property(folder_module DIRECTORY PROPERTY tarnova_module)
+  if(folder_module)
+    message(FATAL_ERROR "module ${arg_NAME}: this folder already declares module ${folder_module}; a folder is "
+                        "one module, so a second one goes into a folder of its own")
+  endif()
+  set_property(DIRECTORY PROPERTY tarnova_module ${arg_NAME})
   get_property(declared GLOBAL PROPERTY tarnova_modules)
   foreach(dep IN LISTS arg_DEPS)
     if(NOT dep IN_LIST declared)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tarnova/tarnova_core/unicode_allocation.h"
+#include "tarnova/tarnova_core/allocation_policy/internal/unicode_allocation.h"
 #include "tarnova/testing/abort_report.h"
 
 // The Unicode library's own allocation function, through which all of its heap
@@ -43,6 +43,7 @@ void no_room_for_huge() {
 
 using allocation::internal::allocate_aligned_or_die;
 using allocation::internal::allocate_or_die;
+using allocation_policy::internal::route_unicode_allocations;
 using ::testing::KilledBySignal;
 
 // The whole line of the failure report for `size` bytes, last before the abort.

@@ -16,8 +16,8 @@
 #include "tarnova/core/internal/error_text.h"
 #include "tarnova/core/internal/fatal.h"
 #include "tarnova/core/internal/write_all.h"
+#include "tarnova/tarnova_core/allocation_policy/internal/unicode_allocation.h"
 #include "tarnova/tarnova_core/report.h"
-#include "tarnova/tarnova_core/unicode_allocation.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void close_stdout() {
 }  // namespace
 
 int main() {
-  tarnova::tarnova_core::route_unicode_allocations();
+  tarnova::tarnova_core::allocation_policy::internal::route_unicode_allocations();
   // A reader that went away and a file-size limit are reported as failed
   // writes (EPIPE, EFBIG), not as a silent death.
   std::signal(SIGPIPE, SIG_IGN);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "tarnova/tarnova_core/testing/expected_report.h"
-#include "tarnova/testing/counting_new.h"
+#include "tarnova/testing/counting_new/counting_new.h"
 
 namespace tarnova::tarnova_core {
 namespace {
 
 using tarnova::tarnova_core::testing::kReportLines;
-using tarnova::testing::live_blocks;
+using tarnova::testing::counting_new::live_blocks;
 
 // The number of blocks one registry holds while it is alive; asserts that
 // releasing it gives every block back.

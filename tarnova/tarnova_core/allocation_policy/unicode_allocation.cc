@@ -1,4 +1,4 @@
-#include "tarnova/tarnova_core/unicode_allocation.h"
+#include "tarnova/tarnova_core/allocation_policy/internal/unicode_allocation.h"
 
 #include <unicode/uclean.h>
 
@@ -6,7 +6,7 @@
 
 #include "tarnova/allocation/internal/allocation.h"
 
-namespace tarnova::tarnova_core {
+namespace tarnova::tarnova_core::allocation_policy::internal {
 namespace {
 
 using allocation::internal::allocate_or_die;
@@ -26,4 +26,4 @@ void route_unicode_allocations() noexcept {
   u_setMemoryFunctions(nullptr, unicode_alloc, unicode_realloc, unicode_free, &status);
 }
 
-}  // namespace tarnova::tarnova_core
+}  // namespace tarnova::tarnova_core::allocation_policy::internal

@@ -1,7 +1,7 @@
-#ifndef TARNOVA_TARNOVA_CORE_UNICODE_ALLOCATION_H_
-#define TARNOVA_TARNOVA_CORE_UNICODE_ALLOCATION_H_
+#ifndef TARNOVA_TARNOVA_CORE_ALLOCATION_POLICY_INTERNAL_UNICODE_ALLOCATION_H_
+#define TARNOVA_TARNOVA_CORE_ALLOCATION_POLICY_INTERNAL_UNICODE_ALLOCATION_H_
 
-namespace tarnova::tarnova_core {
+namespace tarnova::tarnova_core::allocation_policy::internal {
 
 // Makes the Unicode library (ICU) allocate through the allocation-failure
 // policy of allocation.h, so that its failed allocations end the process as
@@ -11,6 +11,6 @@ namespace tarnova::tarnova_core {
 // executables only, with global_new.cc.
 void route_unicode_allocations() noexcept;
 
-}  // namespace tarnova::tarnova_core
+}  // namespace tarnova::tarnova_core::allocation_policy::internal
 
-#endif  // TARNOVA_TARNOVA_CORE_UNICODE_ALLOCATION_H_
+#endif  // TARNOVA_TARNOVA_CORE_ALLOCATION_POLICY_INTERNAL_UNICODE_ALLOCATION_H_

@@ -1,4 +1,4 @@
-#include "tarnova/testing/counting_new.h"
+#include "tarnova/testing/counting_new/counting_new.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -27,10 +27,10 @@ void release(void* block) noexcept {
 
 }  // namespace
 
-namespace tarnova::testing {
+namespace tarnova::testing::counting_new {
 std::size_t live_blocks() noexcept { return blocks.load(); }
 std::size_t total_allocations() noexcept { return allocations.load(); }
-}  // namespace tarnova::testing
+}  // namespace tarnova::testing::counting_new
 
 using tarnova::allocation::internal::allocate_aligned_or_die;
 using tarnova::allocation::internal::allocate_or_die;
