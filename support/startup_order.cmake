@@ -20,8 +20,9 @@
 # tarnova_startup_order(TARGET TRACED TWIN): links TARGET, a static program,
 # in the start-up order traced from TWIN, a program that the caller made of
 # the same objects and link options. Called once for each program to order.
-# Without TARNOVA_STARTUP_ORDER, ld.lld or qemu-user, or on a target other
-# than x86-64 and aarch64, it links TARGET as it is, and configuring says so.
+# With TARNOVA_STARTUP_ORDER off it links TARGET as it is; so it does without
+# ld.lld or qemu-user, or on a target other than x86-64 and aarch64, and
+# configuring then says so.
 include(ExternalProject)
 include(${CMAKE_CURRENT_LIST_DIR}/startup_order/requirements.cmake)
 

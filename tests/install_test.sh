@@ -45,8 +45,12 @@ zcat "$prefix/share/man/man1/tarnova_core.1.gz" | grep '^\.SH EXIT STATUS' >/dev
 want_headers=$(awk '$1 == "public" { print $3 }' "$build/tarnova_modules.txt" | sort)
 [[ -n $want_headers ]] || { echo "$build/tarnova_modules.txt declares no public header"; exit 1; }
 [[ $(cat "$scratch/headers") == "$want_headers" ]] || { echo "installed headers:"; cat "$scratch/headers"; exit 1; }
+# Warnings are errors only where the build's are (the strict presets): a newer
+# compiler's new warning must not fail anyone else's build.
+werror=()
+[[ ${TARNOVA_WARNINGS_AS_ERRORS:-0} != 1 ]] || werror=(-Werror)
 while read -r header; do
-  echo "#include <$header>" | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$prefix/include" -x c++ - ||
+  echo "#include <$header>" | "$cxx" -std=c++20 -fsyntax-only -Wall -Wextra "${werror[@]}" -I"$prefix/include" -x c++ - ||
     { echo "does not compile alone: <$header>"; exit 1; }
 done < "$scratch/headers"
 

@@ -4,7 +4,7 @@ require() {
   local program missing=()
   for program in "$@"; do command -v "$program" >/dev/null || missing+=("$program"); done
   if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "$(basename "$0"): needs ${missing[*]}, which is not installed (tools/setup test installs it)" >&2
+    echo "$(basename "$0"): needs ${missing[*]}, which is not installed (tools/setup installs it: tools/packages/)" >&2
     exit 1
   fi
 }

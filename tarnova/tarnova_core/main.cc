@@ -1,11 +1,12 @@
 // tarnova_core: the platform's bootstrap. Builds the built-in registries one
 // after another, prints the start-up status report and exits. Reads no input
-// and takes no options; arguments and the environment are ignored.
+// and takes no options; arguments and the environment are ignored (but for
+// the C library's tunables, which it reads before main).
 //
 // Exit status: 0 after the report; 101 when standard output cannot be written
 // (a write fails, or closing it reports an error that surfaced late), the
-// clock cannot be read or holds no date from 1970 on, or the kernel gives no
-// random bits for the hash keys. Running out of memory aborts.
+// clock cannot be read or holds no date from 1970 to the end of 32767, or the
+// kernel gives no random bits for the hash keys. Running out of memory aborts.
 
 #include <unistd.h>
 
