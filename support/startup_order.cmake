@@ -1,43 +1,80 @@
 # The start-up order of the static program. Start-up cost is mostly page
 # faults, so lld places what one run touches side by side: the tool
-# (startup_order/, a project of its own) runs a twin of the program under
-# user-mode emulation, as fixed processor models, and lists what it entered,
-# every ifunc variant that the C library may pick instead and what those
-# functions call, three calls deep; the plain read-only data of the object
-# files whose code start-up runs go first, and the Unicode library's tables
-# last (unicode_tables_last.ld). The list is made from the binary in hand, so
-# it never goes stale, and from the emulated run only, so it is the same on
-# every machine that builds: the builder's processor, environment and random
-# bits play no part, and no ptrace is needed.
+# (startup_order/tarnova_startup_order.in, a shell script over the
+# toolchain's readelf and objdump, with order.awk) runs a twin of the program
+# under user-mode emulation, as fixed processor models, and lists what it
+# entered, the C library's vDSO set-up (below), every ifunc candidate that the
+# C library may pick instead and what those functions call, three calls deep;
+# its linker script puts the plain read-only data of the object files whose
+# code start-up runs first, and .init, .fini and the ifunc stubs before
+# .text; the Unicode library's tables go last (unicode_tables_last.ld). The
+# list is made from the binary in hand, so it never goes stale, and from the
+# emulated run only, so it is the same on every machine that builds: the
+# builder's processor, environment and random bits play no part, and no
+# ptrace is needed.
 #
-# The tool is a program of the build machine: it is built, once per build
-# tree, as an external project with the build machine's compiler (in a cross
-# build, CC_FOR_BUILD and CXX_FOR_BUILD or else cc and c++, with the
-# *FLAGS_FOR_BUILD flags), and never runs under an emulator itself. It is
-# built where the order is used; a native build's test run runs the tool's
-# tests too.
+# The tool is a script of the build machine, written into the build tree with
+# the paths of the build's own readelf and objdump (the cross ones in a cross
+# build), so a cross build needs nothing that its toolchain does not bring.
 #
 # tarnova_startup_order(TARGET TRACED TWIN): links TARGET, a static program,
 # in the start-up order traced from TWIN, a program that the caller made of
 # the same objects and link options. Called once for each program to order.
 # With TARNOVA_STARTUP_ORDER off it links TARGET as it is; so it does without
-# ld.lld or qemu-user, or on a target other than x86-64 and aarch64, and
+# ld.lld or qemu-user, or for a target other than x86-64 and aarch64, and
 # configuring then says so.
-include(ExternalProject)
-include(${CMAKE_CURRENT_LIST_DIR}/startup_order/requirements.cmake)
 
+# The processor models traced, by CMAKE_SYSTEM_PROCESSOR: one of each vendor
+# on x86-64, whose start-up code differs by vendor.
+set(startup_order_models_x86_64 qemu64,Nehalem)
+set(startup_order_models_aarch64 cortex-a72)
 # Traced also with the C library's tunables set, as a user may set them: their
 # parsing is part of start-up then.
 set(tarnova_startup_environment GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2)
+# What every real start runs and Debian 12's qemu does not: it gives its guest
+# no vDSO, whose set-up (the C library's link map of the vDSO and the lookup
+# of its symbols) then never runs under it. Placed right after the functions
+# entered; a name that the program lacks is passed over.
+set(tarnova_startup_first _dl_new_object _dl_add_to_namespace_list _dl_setup_hash _dl_lookup_symbol_x do_lookup_x
+                          check_match _dl_higher_prime_number)
+
+# startup_order_lacking(PROCESSOR LLD EMULATOR VAR): VAR is set to what
+# tracing a PROCESSOR program lacks, in words for a message, or to "" when
+# nothing: models for PROCESSOR, ld.lld (LLD, a find_program result) and
+# qemu-user's emulator (EMULATOR, likewise).
+function(startup_order_lacking processor lld emulator var)
+  set(lacking)
+  if(NOT startup_order_models_${processor})
+    list(APPEND lacking "an x86-64 or aarch64 target (this one is ${processor})")
+  endif()
+  if(NOT lld)
+    list(APPEND lacking "ld.lld (package lld)")
+  endif()
+  if(NOT emulator)
+    list(APPEND lacking "qemu-user's emulator for ${processor} (package qemu-user)")
+  endif()
+  if(NOT CMAKE_READELF OR NOT CMAKE_OBJDUMP)
+    list(APPEND lacking "the toolchain's readelf and objdump (binutils)")
+  endif()
+  list(JOIN lacking " and " lacking)
+  set(${var} "${lacking}" PARENT_SCOPE)
+endfunction()
+
+find_program(TARNOVA_LLD ld.lld)
+# The same emulator natively and in a cross build (cmake/emulator.cmake).
+set(tarnova_startup_emulator "${tarnova_qemu}")
+set(tarnova_startup_models ${startup_order_models_${CMAKE_SYSTEM_PROCESSOR}})
+startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}"
+                      tarnova_startup_lacking)
+
+# The tool, in the build tree of every build that uses or tests it.
+set(tarnova_startup_order_tool ${PROJECT_BINARY_DIR}/startup_order/tarnova_startup_order)
+set(ORDER_AWK ${CMAKE_CURRENT_LIST_DIR}/startup_order/order.awk)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/startup_order/tarnova_startup_order.in ${tarnova_startup_order_tool} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(tarnova_startup_order_used OFF)
 if(TARNOVA_STARTUP_ORDER AND TARNOVA_STATIC AND TARNOVA_PROGRAM)
-  find_program(TARNOVA_LLD ld.lld)
-  # The same emulator natively and in a cross build (cmake/emulator.cmake).
-  set(tarnova_startup_emulator "${tarnova_qemu}")
-  set(tarnova_startup_models ${startup_order_models_${CMAKE_SYSTEM_PROCESSOR}})
-  startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}"
-                        tarnova_startup_lacking)
   if(tarnova_startup_lacking)
     message(STATUS "The static program is linked without its start-up order, which needs "
                    "${tarnova_startup_lacking}: start-up then maps some three times the memory")
@@ -73,11 +110,12 @@ function(tarnova_startup_order target traced_keyword traced)
 
   set(order ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.txt)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_rodata.ld)
+  list(TRANSFORM tarnova_startup_first PREPEND --first= OUTPUT_VARIABLE first)
   add_custom_command(
     OUTPUT ${order} ${script}
-    COMMAND ${tarnova_startup_order_tool} --omit=__wrap_getrandom $<TARGET_FILE:${traced}> ${map} ${order} ${script}
-            ${tarnova_startup_emulator} ${tarnova_startup_models} ${tarnova_startup_environment}
-    DEPENDS ${traced} ${map} ${tarnova_startup_order_tool} tarnova_startup_order_tool
+    COMMAND ${tarnova_startup_order_tool} --omit=__wrap_getrandom ${first} $<TARGET_FILE:${traced}> ${map} ${order}
+            ${script} ${tarnova_startup_emulator} ${tarnova_startup_models} ${tarnova_startup_environment}
+    DEPENDS ${traced} ${map} ${tarnova_startup_order_tool} ${ORDER_AWK}
     COMMENT "Tracing ${target}'s start-up under emulation")
   add_custom_target(${target}_startup_order DEPENDS ${order})
   add_dependencies(${target} ${target}_startup_order)
@@ -87,81 +125,40 @@ function(tarnova_startup_order target traced_keyword traced)
   # not; the check after the link is what fails the build on an order that is
   # not this program's.
   target_link_options(${target} PRIVATE ${lld_options} LINKER:-T,${script} LINKER:--symbol-ordering-file=${order})
-  add_custom_command(TARGET ${target} POST_BUILD
-                     COMMAND ${tarnova_startup_order_tool} --check $<TARGET_FILE:${target}> ${order})
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${tarnova_startup_order_tool} --check $<TARGET_FILE:${target}>
+                                                         ${order})
 endfunction()
 
-if(NOT tarnova_startup_order_used AND NOT (TARNOVA_BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING))
+# The tool's test: the whole tool on small programs of this machine
+# (startup_order/testing/), traced under its own emulator: static ones that
+# run well, fail, never end and loop forever, a dynamically linked one and a
+# static position-independent one. Without what tracing needs, the test says
+# what it lacks and is skipped.
+if(NOT TARNOVA_BUILD_TESTING OR CMAKE_CROSSCOMPILING)
   return()
 endif()
-
-set(tarnova_startup_tool_build ${PROJECT_BINARY_DIR}/startup_order)
-set(tarnova_startup_order_tool ${tarnova_startup_tool_build}/tarnova_startup_order)
-if(CMAKE_CROSSCOMPILING)
-  set(tarnova_startup_tool_cc cc)
-  set(tarnova_startup_tool_cxx c++)
-  if(DEFINED ENV{CC_FOR_BUILD})
-    set(tarnova_startup_tool_cc $ENV{CC_FOR_BUILD})
+if(tarnova_startup_lacking)
+  add_test(NAME startup_order.whole_tool COMMAND sh -c "echo \"skipped: the test needs $1\"; exit 77" sh
+                                                 ${tarnova_startup_lacking})
+  set_tests_properties(startup_order.whole_tool PROPERTIES SKIP_RETURN_CODE 77)
+  return()
+endif()
+set(fixtures)
+foreach(kind works fails pauses loops dynamic static_pie)
+  set(fixture startup_fixture_${kind})
+  add_executable(${fixture} ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/startup_fixture.c)
+  string(TOUPPER ${kind} kind_macro)
+  target_compile_definitions(${fixture} PRIVATE FIXTURE_${kind_macro})
+  # Built as the product's program is, which has no sanitizer.
+  target_compile_options(${fixture} PRIVATE -fno-sanitize=all)
+  target_link_options(${fixture} PRIVATE -fno-sanitize=all -fuse-ld=lld LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
+  if(kind STREQUAL static_pie)
+    target_link_options(${fixture} PRIVATE -static-pie)
+  elseif(NOT kind STREQUAL dynamic)
+    target_link_options(${fixture} PRIVATE -static)
   endif()
-  if(DEFINED ENV{CXX_FOR_BUILD})
-    set(tarnova_startup_tool_cxx $ENV{CXX_FOR_BUILD})
-  endif()
-  set(tarnova_startup_tool_flags
-    -DCMAKE_C_FLAGS:STRING=$ENV{CFLAGS_FOR_BUILD} -DCMAKE_CXX_FLAGS:STRING=$ENV{CXXFLAGS_FOR_BUILD}
-    -DCMAKE_EXE_LINKER_FLAGS:STRING=$ENV{LDFLAGS_FOR_BUILD})
-else()
-  set(tarnova_startup_tool_cc ${CMAKE_C_COMPILER})
-  set(tarnova_startup_tool_cxx ${CMAKE_CXX_COMPILER})
-  set(tarnova_startup_tool_flags
-    -DCMAKE_C_FLAGS:STRING=${CMAKE_C_FLAGS} -DCMAKE_CXX_FLAGS:STRING=${CMAKE_CXX_FLAGS}
-    -DCMAKE_EXE_LINKER_FLAGS:STRING=${CMAKE_EXE_LINKER_FLAGS})
-endif()
-set(tarnova_startup_tool_build_type ${CMAKE_BUILD_TYPE})
-if(NOT tarnova_startup_tool_build_type)
-  set(tarnova_startup_tool_build_type Release)
-endif()
-# A cross build given no flags for the build machine (Debian 12's dpkg sets no
-# *FLAGS_FOR_BUILD) still builds the tool optimized, with debug information
-# and the hardening that every program here gets (cmake/hardening.cmake, which
-# fortifies optimized code only): a build type of None would give it neither.
-if(CMAKE_CROSSCOMPILING AND "$ENV{CFLAGS_FOR_BUILD}$ENV{CXXFLAGS_FOR_BUILD}" STREQUAL "")
-  set(tarnova_startup_tool_build_type RelWithDebInfo)
-endif()
-# The tool's own tests are of the build machine's program, on its own
-# processor's fixtures, whatever the target: a cross build leaves them to the
-# native suites, which run them on the same tool.
-set(tarnova_startup_tool_tests ${TARNOVA_BUILD_TESTING})
-if(CMAKE_CROSSCOMPILING)
-  set(tarnova_startup_tool_tests OFF)
-endif()
-ExternalProject_Add(tarnova_startup_order_tool
-  SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/startup_order
-  BINARY_DIR ${tarnova_startup_tool_build}
-  PREFIX ${tarnova_startup_tool_build}/external
-  CMAKE_CACHE_ARGS
-    -DCMAKE_C_COMPILER:FILEPATH=${tarnova_startup_tool_cc} -DCMAKE_CXX_COMPILER:FILEPATH=${tarnova_startup_tool_cxx} ${tarnova_startup_tool_flags}
-    -DCMAKE_BUILD_TYPE:STRING=${tarnova_startup_tool_build_type}
-    -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${CMAKE_COMPILE_WARNING_AS_ERROR}
-    -DCMAKE_EXPORT_COMPILE_COMMANDS:BOOL=ON -DCMAKE_VERBOSE_MAKEFILE:BOOL=${CMAKE_VERBOSE_MAKEFILE}
-    -DSTARTUP_ORDER_TESTS:BOOL=${tarnova_startup_tool_tests} -DSTARTUP_ORDER_SANITIZE:BOOL=${TARNOVA_SANITIZE}
-  # What the product's link needs is the tool alone; its tests are built
-  # with the product's (below).
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target tarnova_startup_order
-  BUILD_ALWAYS ON
-  STEP_TARGETS configure
-  BUILD_BYPRODUCTS ${tarnova_startup_order_tool}
-  INSTALL_COMMAND "")
-if(tarnova_startup_tool_tests)
-  # The tool's tests, built with this build's and run in its test run.
-  add_custom_target(tarnova_startup_order_tool_tests ALL COMMAND ${CMAKE_COMMAND} --build ${tarnova_startup_tool_build}
-                    DEPENDS tarnova_startup_order_tool)
-  file(WRITE ${PROJECT_BINARY_DIR}/startup_order_tests.cmake "subdirs(\"${tarnova_startup_tool_build}\")\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/startup_order_tests.cmake)
-endif()
-if(TARNOVA_BUILD_TESTING)
-  # And the tool is a program of the machine that builds, as cmake is: the
-  # same ELF machine (bytes 18 and 19 of the header), whatever the target.
-  add_test(NAME startup_order.built_for_the_build_machine
-           COMMAND sh -c "[ \"$(od -An -j18 -N2 -tx1 \"$1\")\" = \"$(od -An -j18 -N2 -tx1 \"$2\")\" ]" sh
-                   ${tarnova_startup_order_tool} ${CMAKE_COMMAND})
-endif()
+  list(APPEND fixtures $<TARGET_FILE:${fixture}>)
+endforeach()
+add_test(NAME startup_order.whole_tool
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/startup_order_test.sh ${tarnova_startup_order_tool}
+                 ${tarnova_startup_emulator} ${tarnova_startup_models} ${CMAKE_OBJCOPY} ${fixtures})

@@ -2,7 +2,8 @@
 // (and FIXTURE_DYNAMIC and FIXTURE_STATIC_PIE, linked so) enters fixture_first, then
 // fixture_second, then one variant of fixture_variant, whose resolver could
 // pick either; it never enters fixture_unreached, which only a pointer that
-// the run reads names. FIXTURE_FAILS exits with status 3, FIXTURE_PAUSES
+// the run reads names, nor fixture_from_environment, which it calls only where
+// FIXTURE_ENVIRONMENT is set. FIXTURE_FAILS exits with status 3, FIXTURE_PAUSES
 // never ends, and FIXTURE_LOOPS runs the same code forever.
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@ __attribute__((noinline)) int fixture_second(int x) { return x * 3; }
 __attribute__((noinline)) int fixture_first(int x) { return fixture_second(x) + 1; }
 __attribute__((noinline)) int fixture_unreached(int x) { return x - 7; }
 int (*volatile fixture_pointer)(int) = fixture_unreached;
+__attribute__((noinline)) int fixture_from_environment(int x) { return x; }
 
 static int fixture_variant_plain(int x) { return x + 1; }
 static int fixture_variant_wide(int x) { return x + 2; }
@@ -30,6 +32,7 @@ int main(void) {
   }
 #else
   if (fixture_pointer == NULL) return EXIT_FAILURE;  // read, never called
+  if (getenv("FIXTURE_ENVIRONMENT") != NULL && fixture_from_environment(1) != 1) return EXIT_FAILURE;
   return fixture_first(1) + fixture_variant(1) == 6 ? EXIT_SUCCESS : EXIT_FAILURE;
 #endif
 }

@@ -1,17 +1,18 @@
 #!/bin/sh
-# startup_order's test of the whole tool under the real emulator: it orders
-# what a run enters and the ifunc variants it did not pick, but no data, and puts
-# the read-only data of the object files it entered first; gives the same
-# output twice; and fails, saying why and leaving no output behind, on a
-# program that fails, never ends, loops forever, is dynamically linked or
-# position-independent, has no
-# symbol table or is missing, and on a missing or foreign link map. --check
-# passes for the program's own order and fails on a name it lacks or that
-# names data.
-#   startup_order_test.sh "TOOL" EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
+# tarnova_startup_order's test of the whole tool under the real emulator: it
+# orders what a run enters and the ifunc variants it did not pick, but no
+# data, and puts the read-only data of the object files it entered first;
+# gives the same output twice; and fails, saying why and leaving no output
+# behind, on a program that fails, never ends, loops forever, is dynamically
+# linked or position-independent, has no symbol table or is missing, and on a
+# missing or foreign link map. --check passes for the program's own order and
+# fails on a name it lacks or that names data. SIGINT, SIGTERM and SIGHUP
+# mid-run, and its parent's death, leave no process of its or the emulator's
+# and no file; SIGKILL leaves no process.
+#   startup_order_test.sh TOOL EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
 set -eu
 [ $# -eq 10 ] || {
-  echo "usage: startup_order_test.sh \"TOOL\" EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE" >&2
+  echo "usage: startup_order_test.sh TOOL EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE" >&2
   exit 2
 }
 tool=$1 emulator=$2 models=$3 objcopy=$4 fixture=$5 failing=$6 pausing=$7 looping=$8 dynamic=$9 static_pie=${10}
@@ -19,8 +20,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 problem() { echo "startup_order_test: $*" >&2; exit 1; }
 
-# shellcheck disable=SC2086 # TOOL may be an emulator and the tool
-$tool "$fixture" "$fixture.map" "$scratch/order" "$scratch/script" "$emulator" "$models" || problem "the tool failed on $fixture"
+"$tool" "$fixture" "$fixture.map" "$scratch/order" "$scratch/script" "$emulator" "$models" || problem "the tool failed on $fixture"
 line() { grep -nx "$1" "$scratch/order" | cut -d: -f1; }
 first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ -n "$main" ] && [ -n "$first" ] && [ -n "$second" ] || problem "what the run entered is missing"
@@ -32,38 +32,49 @@ first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ "$(wc -l <"$scratch/order")" -eq "$(sort -u "$scratch/order" | wc -l)" ] || problem "a name is listed twice"
 grep -qx ' *\*startup_fixture\.c\.o(\.rodata)' "$scratch/script" ||
   problem "the script does not put the program's own read-only data first: $(cat "$scratch/script")"
-# shellcheck disable=SC2086
-$tool --check "$fixture" "$scratch/order" || problem "--check failed on the program's own order"
+"$tool" --check "$fixture" "$scratch/order" || problem "--check failed on the program's own order"
 
-# shellcheck disable=SC2086
-$tool "$fixture" "$fixture.map" "$scratch/again" "$scratch/script-again" "$emulator" "$models"
+"$tool" "$fixture" "$fixture.map" "$scratch/again" "$scratch/script-again" "$emulator" "$models"
 cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/script-again" ||
   problem "two runs gave different lists"
-# shellcheck disable=SC2086
-$tool --omit=fixture_first "$fixture" "$fixture.map" "$scratch/omitted" "$scratch/script-omitted" "$emulator" "$models"
+"$tool" --omit=fixture_first "$fixture" "$fixture.map" "$scratch/omitted" "$scratch/script-omitted" "$emulator" "$models"
 ! grep -qx fixture_first "$scratch/omitted" || problem "--omit=fixture_first left it in"
 # The rules left out, as tools/bench --rules builds: what the runs entered, no
 # read-only data moved.
-# shellcheck disable=SC2086
-$tool --callee-depth=0 --without=variants --without=rodata "$fixture" "$fixture.map" \
+"$tool" --callee-depth=0 --without=variants --without=rodata "$fixture" "$fixture.map" \
   "$scratch/entered" "$scratch/script-entered" "$emulator" "$models"
 grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
   problem "without the rules, what the run entered is missing"
 ! grep -q '(\.rodata)' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
 [ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
-for option in --callee-depth=x --without=everything; do
-  # shellcheck disable=SC2086
-  status=0 && $tool "$option" "$fixture" "$fixture.map" "$scratch/bad" "$scratch/bad.ld" "$emulator" "$models" \
+# One NAME=VALUE is a run of its own, with that environment (callees left
+# out, which would list what main calls whether entered or not).
+! grep -qx fixture_from_environment "$scratch/entered" || problem "lists what only another environment runs"
+"$tool" --callee-depth=0 "$fixture" "$fixture.map" "$scratch/environment" "$scratch/script-environment" "$emulator" \
+  "$models" FIXTURE_ENVIRONMENT=1
+grep -qx fixture_from_environment "$scratch/environment" || problem "the run with NAME=VALUE is missing"
+# The names given --first follow those entered, before the variants.
+"$tool" --first=fixture_unreached --first=no_such_function "$fixture" "$fixture.map" "$scratch/first" \
+  "$scratch/script-first" "$emulator" "$models"
+[ "$(grep -nx fixture_unreached "$scratch/first" | cut -d: -f1)" -lt \
+  "$(grep -nx -e fixture_variant_plain -e fixture_variant_wide "$scratch/first" | head -n 1 | cut -d: -f1)" ] ||
+  problem "--first=fixture_unreached is not before the variants"
+! grep -qx no_such_function "$scratch/first" || problem "--first listed a name the program lacks"
+for option in --callee-depth=x --without=everything --omit= --time-limit=0; do
+    status=0 && "$tool" "$option" "$fixture" "$fixture.map" "$scratch/bad" "$scratch/bad.ld" "$emulator" "$models" \
     2>/dev/null || status=$?
   [ "$status" -eq 2 ] || problem "$option: status $status, not 2 for a wrong command line"
 done
+
+# Without MODEL, a wrong command line.
+status=0 && "$tool" "$fixture" "$fixture.map" "$scratch/bad" "$scratch/bad.ld" "$emulator" 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || problem "without MODEL: status $status, not 2 for a wrong command line"
 
 expect_failure() {  # MESSAGE TOOL-ARGUMENT...
   message=$1
   shift
   : >"$scratch/failed" && : >"$scratch/failed.ld"  # what an earlier build left
-  # shellcheck disable=SC2086
-  if $tool "$@" 2>"$scratch/err"; then problem "no failure with $*"; fi
+    if "$tool" "$@" 2>"$scratch/err"; then problem "no failure with $*"; fi
   grep -qF "$message" "$scratch/err" || problem "with $* it said: $(cat "$scratch/err")"
   ! ls "$scratch"/failed* >/dev/null 2>&1 || problem "with $* it left $(ls "$scratch"/failed*)"
 }
@@ -90,13 +101,72 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit sec
     "$fixture" "$fixture.map" "$scratch/failed" "$scratch/failed.ld" "$scratch/no-qemu" "$models"
 }
 { cat "$scratch/order" && echo not_in_the_fixture; } >"$scratch/foreign"
-# shellcheck disable=SC2086
-if $tool --check "$fixture" "$scratch/foreign" 2>"$scratch/err"; then problem "--check passed a name the program lacks"; fi
+if "$tool" --check "$fixture" "$scratch/foreign" 2>"$scratch/err"; then problem "--check passed a name the program lacks"; fi
 grep -qF "lacks 1 of the" "$scratch/err" && grep -qF "(not_in_the_fixture)" "$scratch/err" ||
   problem "--check said: $(cat "$scratch/err")"
 # Nor a data object, which the tool never lists.
 { cat "$scratch/order" && echo fixture_pointer; } >"$scratch/data"
-# shellcheck disable=SC2086
-if $tool --check "$fixture" "$scratch/data" 2>"$scratch/err"; then problem "--check passed a data object"; fi
+if "$tool" --check "$fixture" "$scratch/data" 2>"$scratch/err"; then problem "--check passed a data object"; fi
 grep -qF "(fixture_pointer)" "$scratch/err" || problem "--check said: $(cat "$scratch/err")"
+: >"$scratch/empty"
+if "$tool" --check "$fixture" "$scratch/empty" 2>"$scratch/err"; then problem "--check passed an empty order"; fi
+grep -qF "lists nothing" "$scratch/err" || problem "--check said: $(cat "$scratch/err")"
+
+# Interruptions. Each run is in a folder of its own, with a copy of the
+# program that never ends, so that every process of the run names the folder.
+# The processes whose command line names FOLDER, one a line.
+processes_naming() {  # FOLDER
+  for process in /proc/[0-9]*; do
+    if { tr '\0' ' ' <"$process/cmdline"; } 2>/dev/null | grep -qF "$1"; then echo "${process#/proc/}"; fi
+  done
+}
+# Succeeds when none is left within 20 s (the kernel's parent-death signal is
+# quick, but a loaded machine may be slow to reap).
+none_left() {  # FOLDER
+  tries=0
+  while [ -n "$(processes_naming "$1")" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || return 1
+    sleep 0.1
+  done
+}
+# Starts the tool in FOLDER on the program that never ends, with `launch`
+# (the tool's own command, or a parent that starts it), and returns once the
+# emulator is writing its log.
+start_run() {  # FOLDER LAUNCH...
+  folder=$1
+  shift
+  mkdir "$folder"
+  cp "$pausing" "$folder/program" && cp "$pausing.map" "$folder/program.map"
+  "$@" "$tool" --time-limit=300 "$folder/program" "$folder/program.map" "$folder/order" "$folder/script" \
+    "$emulator" "$models" 2>"$folder/err" &
+  launched=$!
+  tries=0
+  until ls "$folder"/.startup_order.*/log >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || problem "the emulator never started: $(cat "$folder/err")"
+    sleep 0.1
+  done
+}
+for signal in INT TERM HUP; do
+  start_run "$scratch/$signal" env --default-signal
+  kill -s "$signal" "$launched"
+  status=0 && wait "$launched" || status=$?
+  [ "$status" -gt 128 ] && [ "$(kill -l "$status")" = "$signal" ] ||
+    problem "SIG$signal: the tool ended with status $status, not of the signal"
+  none_left "$scratch/$signal" || problem "SIG$signal left processes: $(processes_naming "$scratch/$signal")"
+  [ "$(ls -A "$scratch/$signal")" = "$(printf 'err\nprogram\nprogram.map')" ] ||
+    problem "SIG$signal left files: $(ls -A "$scratch/$signal")"
+done
+start_run "$scratch/KILL" env --default-signal
+kill -s KILL "$launched"
+wait "$launched" || true
+none_left "$scratch/KILL" || problem "SIGKILL left processes: $(processes_naming "$scratch/KILL")"
+# Its parent gone: a shell that started it, killed.
+start_run "$scratch/orphaned" sh -c '"$@" & wait' sh
+kill -s KILL "$launched"
+wait "$launched" || true
+none_left "$scratch/orphaned" || problem "its parent's death left processes: $(processes_naming "$scratch/orphaned")"
+[ "$(ls -A "$scratch/orphaned")" = "$(printf 'err\nprogram\nprogram.map')" ] ||
+  problem "its parent's death left files: $(ls -A "$scratch/orphaned")"
 echo "startup_order_test: passed"

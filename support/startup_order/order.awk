@@ -1,0 +1,291 @@
+# The start-up order of a static program, from what its toolchain's programs
+# say of it (tarnova_startup_order.in runs them). Reads, each file a part, in
+# this order:
+#   1. its functions, "START SIZE NAME" (START in hex, SIZE as readelf
+#      prints it), sorted by start and then name, so that of aliases the
+#      first by name stands for the start;
+#   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver;
+#   3. `objdump -d --no-show-raw-insn`: direct calls and jumps, and the
+#      function addresses that the resolvers take (their candidates);
+#   4. lld's link map: which object file holds each piece of code;
+#   5. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
+#      in the order the runs were made.
+# Variables: depth (how many calls deep the callees are followed), variants
+# (1 to place every candidate of the ifunc resolvers reached), first (names,
+# separated by spaces, placed right after the functions entered), omit (names,
+# separated by spaces, that neither file is to list), order and
+# objects (the files written: the names in order; the objects that hold
+# them, in the order of the first function each holds).
+#
+# The order: the functions that the runs entered, in the order first entered;
+# the functions named in `first` (what every real start runs and the emulator
+# may not: Debian 12's qemu gives its guest no vDSO, whose set-up the C
+# library runs on every real start); the candidates of each resolver with a
+# candidate entered, and after them those of resolvers reached only by calls,
+# each lot grouped by kind ("sse2" ones, then "avx2" ones...), so that
+# whichever a processor picks sits with its kind; then what the entered
+# functions call directly, up to `depth` calls deep and through ifunc stubs
+# too (what start-up runs on a processor of another make, say). Each function
+# once.
+
+# The address `text` (hex, with or without 0x and leading zeros) as a key.
+function key(text) {
+  text = tolower(text)
+  sub(/^0x/, "", text)
+  sub(/^0+/, "", text)
+  return text == "" ? "0" : text
+}
+
+# The number `value` in hex, as a key.
+function to_hex(value,    text) {
+  text = ""
+  for (; value > 0; value = int(value / 16)) text = substr("0123456789abcdef", value % 16 + 1, 1) text
+  return text == "" ? "0" : text
+}
+
+function hex(text,    value, i) {
+  text = tolower(text)
+  sub(/^0x/, "", text)
+  value = 0
+  for (i = 1; i <= length(text); ++i) value = value * 16 + index("0123456789abcdef", substr(text, i, 1)) - 1
+  return value
+}
+
+# The index of the function that holds `address`, or 0.
+function function_holding(address,    low, high, middle) {
+  low = 1
+  high = functions
+  while (low < high) {
+    middle = int((low + high + 1) / 2)
+    if (start[middle] <= address) low = middle
+    else high = middle - 1
+  }
+  if (functions == 0 || start[low] > address || address >= end[low]) return 0
+  while (low > 1 && start[low - 1] == start[low]) --low  # the first name of its start
+  return low
+}
+
+# The object file, as a linker script pattern, that holds the code at
+# `address`, or "".
+function object_holding(address,    low, high, middle) {
+  low = 1
+  high = pieces
+  while (low < high) {
+    middle = int((low + high + 1) / 2)
+    if (piece_start[middle] <= address) low = middle
+    else high = middle - 1
+  }
+  return pieces > 0 && piece_start[low] <= address && address < piece_end[low] ? piece_object[low] : ""
+}
+
+# What a variant is for, from its name: "__memmove_avx_unaligned_erms" is an
+# "avx_unaligned_erms" one.
+function kind_of(name) {
+  sub(/^_+/, "", name)
+  return index(name, "_") ? substr(name, index(name, "_") + 1) : name
+}
+
+# Visits what function `f` calls, at `level` calls from an entered one.
+function visit(f, level,    n, k, target, g) {
+  if (level >= depth) return
+  n = split(calls[f], target, " ")
+  for (k = 1; k <= n; ++k) {
+    g = target[k]
+    if (g in level_of && level_of[g] <= level + 1) continue
+    if (!(g in level_of)) callee[++callees] = g
+    level_of[g] = level + 1
+    visit(g, level + 1)
+  }
+}
+
+# Appends the candidates of the groups marked in `wanted` to `placed` order,
+# grouped by kind, then by name.
+function place_variants(wanted,    g, k, n, member, list, count, i, j, item, fields) {
+  count = 0
+  for (g in wanted) {
+    n = split(group[g], member, " ")
+    for (k = 1; k <= n; ++k) {
+      if (member[k] in is_placed) continue
+      is_placed[member[k]] = 1
+      list[++count] = kind_of(name[member[k]]) " " name[member[k]] " " member[k]
+    }
+  }
+  for (i = 2; i <= count; ++i) {  # a few dozen: insertion sort
+    item = list[i]
+    for (j = i - 1; j > 0 && list[j] > item; --j) list[j + 1] = list[j]
+    list[j + 1] = item
+  }
+  for (i = 1; i <= count; ++i) {
+    split(list[i], fields, " ")
+    placed[++order_size] = fields[3]
+  }
+}
+
+FNR == 1 { ++part }
+
+part == 1 {
+  ++functions
+  start[functions] = hex($1)
+  end[functions] = start[functions] + ($2 ~ /^0x/ ? hex($2) : $2)
+  name[functions] = $3
+  if (!(key($1) in function_at)) function_at[key($1)] = functions
+  function_named[$3] = function_at[key($1)]
+  next
+}
+
+part == 2 && FNR == 1 {  # a function without a size ends where the next starts
+  for (f = functions; f > 0; --f) {
+    if (end[f] != start[f]) continue
+    end[f] = start[f] + 1
+    for (g = f + 1; g <= functions; ++g) {
+      if (start[g] > start[f]) {
+        end[f] = start[g]
+        break
+      }
+    }
+  }
+}
+
+part == 2 && $3 ~ /_IRELATIVE$/ {
+  resolver = function_at[key($NF)]
+  if (resolver) {
+    is_resolver[resolver] = 1
+    resolver_of_slot[key($1)] = resolver
+  }
+  next
+}
+
+part == 3 {
+  if ($1 == "Disassembly" && $3 == "section") section = $4
+  if ($2 ~ /^<.*>:$/) {  # a symbol's first instruction follows
+    current = function_at[key($1)] + 0
+    for (r in page) delete page[r]
+    next
+  }
+  if ($1 !~ /:$/) next
+  address = key(substr($1, 1, length($1) - 1))
+  for (i = 2; i < NF && $i ~ /^(bnd|notrack|ds|cs|rex|data16)$/; ++i) {}
+  op = $i
+  if (section == ".iplt:") {  # an ifunc's stub loads its slot: "jmp *X(%rip) # SLOT", or adrp and ldr
+    if (op == "jmp" && $(i + 1) ~ /^\*/ && $(i + 2) == "#") slot_of_stub[address] = key($(i + 3))
+    else if (op == "adrp") {
+      stub_start = address
+      stub_page = hex($(i + 2))
+    } else if (op == "ldr" && $(i + 3) ~ /^#0x[0-9a-f]+\]$/) slot_of_stub[stub_start] = to_hex(stub_page + hex(substr($(i + 3), 2)))
+    next
+  }
+  if (!current) next
+  operand = $(i + 1)
+  if (op ~ /^(call|callq|jmp|jmpq|bl|b)$/ && operand ~ /^[0-9a-f]+$/) {
+    calls[current] = calls[current] " " key(operand)
+    next
+  }
+  if (!(current in is_resolver)) next
+  # A resolver's candidates: lea's RIP-relative operand (objdump names it
+  # after "#"), adr, and adrp's page plus add's offset.
+  taken = ""
+  if (op == "lea" && $(i + 2) == "#") taken = $(i + 3)
+  else if (op == "adr") taken = $(i + 2)
+  else if (op == "adrp") {
+    register = $(i + 1)
+    sub(/,$/, "", register)
+    page[register] = hex($(i + 2))
+  } else if (op == "add" && NF >= i + 3 && $(i + 3) ~ /^#0x[0-9a-f]+$/) {
+    base = $(i + 2)
+    sub(/,$/, "", base)
+    if (base in page) taken = to_hex(page[base] + hex(substr($(i + 3), 2)))
+  }
+  if (taken != "") {
+    g = function_at[key(taken)]
+    if (g && g != current && !index(group[current] " ", " " g " ")) group[current] = group[current] " " g
+  }
+  next
+}
+
+part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an input section indented by 8
+  if (substr($0, 50, 8) == "        " && substr($0, 58, 1) != " " && index($0, ":(.text")) {
+    file = substr($0, 58)
+    sub(/:\(\.text.*/, "", file)
+    sub(/.*\//, "", file)  # "libc.a(memset.o)" is "*libc.a:memset.o"
+    if (file ~ /\)$/) {
+      sub(/\(/, ":", file)
+      sub(/\)$/, "", file)
+    }
+    ++pieces
+    piece_start[pieces] = hex($1)
+    piece_end[pieces] = piece_start[pieces] + hex($3)
+    piece_object[pieces] = "*" file
+  }
+  next
+}
+
+$1 == "Trace" {  # "Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL"
+  pc = $4
+  sub(/^\[[0-9a-f]*\//, "", pc)
+  sub(/\/.*/, "", pc)
+  if (pc in seen_pc) next
+  seen_pc[pc] = 1
+  f = function_holding(hex(pc))
+  if (f && !(f in level_of)) {
+    level_of[f] = 0
+    entered[++entered_count] = f
+  }
+}
+
+END {
+  if (entered_count == 0) {
+    print "the runs entered none of the program's functions" > "/dev/stderr"
+    exit 1
+  }
+  for (f in calls) {  # the functions called, a call through a stub calling every candidate
+    n = split(calls[f], target, " ")
+    calls[f] = ""
+    for (k = 1; k <= n; ++k) {
+      g = function_at[target[k]]
+      if (g && g != f) calls[f] = calls[f] " " g
+      if (target[k] in slot_of_stub) calls[f] = calls[f] group[resolver_of_slot[slot_of_stub[target[k]]]]
+    }
+  }
+  for (k = 1; k <= entered_count; ++k) visit(entered[k], 0)
+
+  # The groups of candidates that start-up reaches, those with a candidate
+  # entered first.
+  for (g in group) {
+    n = split(group[g], member, " ")
+    for (k = 1; k <= n; ++k) {
+      if (!(member[k] in level_of)) continue
+      if (level_of[member[k]] == 0) first_groups[g] = 1
+      else later_groups[g] = 1
+    }
+  }
+  for (g in first_groups) delete later_groups[g]
+  if (variants) {
+    place_variants(first_groups)
+    place_variants(later_groups)
+  }
+  for (k = 1; k <= order_size; ++k) variant_at[k] = placed[k]
+  order_size = 0
+  for (k = 1; k <= entered_count; ++k) if (!(entered[k] in is_placed)) placed[++order_size] = entered[k]
+  for (f in is_placed) ++variants_total
+  n = split(first, first_list, " ")
+  for (k = 1; k <= n; ++k) {
+    f = function_named[first_list[k]]
+    if (f && !(f in is_placed)) {
+      placed[++order_size] = f
+      is_placed[f] = 1
+    }
+  }
+  for (k = 1; k <= variants_total; ++k) placed[++order_size] = variant_at[k]
+  for (k = 1; k <= callees; ++k) if (!(callee[k] in is_placed)) placed[++order_size] = callee[k]
+
+  split(omit, omitted_list, " ")
+  for (k in omitted_list) omitted[omitted_list[k]] = 1
+  for (k = 1; k <= order_size; ++k) {
+    if (name[placed[k]] in omitted) continue
+    if (!(name[placed[k]] in written)) print name[placed[k]] > order
+    written[name[placed[k]]] = 1
+    file = object_holding(start[placed[k]])
+    if (file != "" && !(file in listed)) print file > objects
+    listed[file] = 1
+  }
+}
