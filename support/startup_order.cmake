@@ -129,14 +129,16 @@ function(tarnova_startup_order target traced_keyword traced)
                                                          ${order})
 endfunction()
 
-# The tool's test: the whole tool on small programs of this machine
-# (startup_order/testing/), traced under its own emulator: static ones that
-# run well, fail, never end and loop forever, a dynamically linked one and a
-# static position-independent one. Without what tracing needs, the test says
-# what it lacks and is skipped.
+# The tool's tests, of a program of the build machine, in native builds: its
+# rules on hand-made texts, wherever the tests run; and the whole tool on
+# small programs of this machine (startup_order/testing/), traced under its
+# own emulator: static ones that run well, fail, never end and loop forever,
+# a dynamically linked one and a static position-independent one. Without
+# what tracing needs, that test says what it lacks and is skipped.
 if(NOT TARNOVA_BUILD_TESTING OR CMAKE_CROSSCOMPILING)
   return()
 endif()
+add_test(NAME startup_order.rules COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/order_test.sh ${ORDER_AWK})
 if(tarnova_startup_lacking)
   add_test(NAME startup_order.whole_tool COMMAND sh -c "echo \"skipped: the test needs $1\"; exit 77" sh
                                                  ${tarnova_startup_lacking})

@@ -171,7 +171,11 @@ part == 3 {
     else if (op == "adrp") {
       stub_start = address
       stub_page = hex($(i + 2))
-    } else if (op == "ldr" && $(i + 3) ~ /^#0x[0-9a-f]+\]$/) slot_of_stub[stub_start] = to_hex(stub_page + hex(substr($(i + 3), 2)))
+    } else if (op == "ldr" && $(i + 3) ~ /^#0x[0-9a-f]+\]$/) {
+      offset = $(i + 3)
+      gsub(/[#\]]/, "", offset)
+      slot_of_stub[stub_start] = to_hex(stub_page + hex(offset))
+    }
     next
   }
   if (!current) next

@@ -1,0 +1,188 @@
+#!/bin/sh
+# order.awk's rules on what readelf, objdump, lld's map and qemu's log say of
+# small programs shaped like the C library's start-up: the functions entered
+# in the order first entered, an alias by its first name, a function without
+# a size up to the next; the names given first after them; every candidate of
+# a resolver with one entered (an x86-64 lea), then those of a resolver
+# reached only through its stub (x86-64 jmp through its slot; aarch64 adrp,
+# ldr; a candidate taken by adrp and add), each lot by kind; then the callees,
+# two calls deep through a named one; nothing else; and the objects that hold
+# them, once each, in the order of their first function.
+#   order_test.sh ORDER_AWK
+set -eu
+[ $# -eq 1 ] || {
+  echo "usage: order_test.sh ORDER_AWK" >&2
+  exit 2
+}
+awk_program=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+problem() { echo "order_test: $*" >&2; exit 1; }
+# A line of lld's map: VMA, LMA, SIZE, ALIGN and an output section (INDENT 0),
+# an input section (8) or a symbol (16).
+map_line() {  # ADDRESS SIZE INDENT TEXT
+  printf '%16x %16x %8x %5d %*s%s\n' "0x$1" "0x$1" "0x$2" 16 "$3" "" "$4"
+}
+# Runs order.awk on the files of CASE (functions, relocations, code, map,
+# log), with the names FIRST placed first, and compares what it lists with
+# CASE.order and CASE.objects.
+expect() {  # CASE FIRST
+  awk -v depth=3 -v variants=1 -v first="$2" -v omit=never_defined -v order="$scratch/$1.got" \
+    -v objects="$scratch/$1.objects-got" -f "$awk_program" "$scratch/$1.functions" "$scratch/$1.relocations" \
+    "$scratch/$1.code" "$scratch/$1.map" "$scratch/$1.log" || problem "$1: order.awk failed"
+  cmp -s "$scratch/$1.order" "$scratch/$1.got" ||
+    problem "$1: listed $(tr '\n' ' ' <"$scratch/$1.got"), not $(tr '\n' ' ' <"$scratch/$1.order")"
+  cmp -s "$scratch/$1.objects" "$scratch/$1.objects-got" ||
+    problem "$1: objects $(tr '\n' ' ' <"$scratch/$1.objects-got"), not $(tr '\n' ' ' <"$scratch/$1.objects")"
+}
+
+# x86-64.
+cat >"$scratch/x86.functions" <<'EOF'
+0000000000401000 16 _start
+0000000000401010 32 __libc_start_main
+0000000000401010 32 __libc_start_main_impl
+0000000000401030 16 _dl_non_dynamic_init
+0000000000401040 16 _dl_new_object
+0000000000401050 64 memcpy_ifunc
+0000000000401060 16 __memcpy_sse2_unaligned
+0000000000401060 16 __memmove_sse2_unaligned
+0000000000401070 16 __memcpy_avx_unaligned
+0000000000401080 16 __memcpy_evex_unaligned
+0000000000401090 16 strchr_ifunc
+00000000004010a0 16 __strchr_sse2
+00000000004010b0 16 __strchr_avx2
+00000000004010c0 16 cold_error
+00000000004010d0 16 _dl_debug_printf
+00000000004010e0 0 frame_dummy
+00000000004010f0 16 main
+0000000000401100 16 _dl_debug_vdprintf
+0000000000401110 16 too_deep
+EOF
+cat >"$scratch/x86.relocations" <<'EOF'
+
+Relocation section '.rela.dyn' at offset 0x2b8 contains 2 entries:
+    Offset             Info             Type               Symbol's Value  Symbol's Name + Addend
+0000000000403000  0000000000000025 R_X86_64_IRELATIVE                        401050
+0000000000403008  0000000000000025 R_X86_64_IRELATIVE                        401090
+EOF
+tab=$(printf '\t')
+sed "s/\\\\t/$tab/g" >"$scratch/x86.code" <<'EOF'
+
+program:     file format elf64-x86-64
+
+
+Disassembly of section .text:
+
+0000000000401000 <_start>:
+  401000:\tcall   401010 <__libc_start_main>
+0000000000401010 <__libc_start_main>:
+  401010:\tcall   401030 <_dl_non_dynamic_init>
+  401015:\tcall   401f00 <*ABS*+0x401050@plt>
+  40101a:\tcall   4010f0 <main>
+  40101f:\tjmp    401010 <__libc_start_main>
+0000000000401030 <_dl_non_dynamic_init>:
+  401030:\tcall   401040 <_dl_new_object>
+0000000000401040 <_dl_new_object>:
+  401040:\tcall   4010d0 <_dl_debug_printf>
+0000000000401050 <memcpy_ifunc>:
+  401050:\tlea    0x10(%rip),%rax        # 401060 <__memcpy_sse2_unaligned>
+  401057:\tlea    0x12(%rip),%rax        # 401070 <__memcpy_avx_unaligned>
+  40105e:\tlea    0x1c(%rip),%rax        # 401080 <__memcpy_evex_unaligned>
+  401065:\tlea    0x1c(%rip),%rax        # 4010c8 <cold_error+0x8>
+0000000000401090 <strchr_ifunc>:
+  401090:\tlea    0x10(%rip),%rax        # 4010a0 <__strchr_sse2>
+  401097:\tlea    0x12(%rip),%rax        # 4010b0 <__strchr_avx2>
+00000000004010c0 <cold_error>:
+  4010c0:\tcall   401110 <too_deep>
+00000000004010d0 <_dl_debug_printf>:
+  4010d0:\tjne    4010c0 <cold_error>
+  4010d6:\tjmp    401100 <_dl_debug_vdprintf>
+00000000004010f0 <main>:
+  4010f0:\tcall   401f10 <strchr>
+0000000000401100 <_dl_debug_vdprintf>:
+  401100:\tcall   401110 <too_deep>
+
+Disassembly of section .iplt:
+
+0000000000401f00 <*ABS*+0x401050@plt>:
+  401f00:\tjmp    *0x20fa(%rip)        # 403000 <_GLOBAL_OFFSET_TABLE_+0x18>
+  401f06:\tpush   $0x0
+0000000000401f10 <strchr>:
+  401f10:\tjmp    *0x20f2(%rip)        # 403008 <_GLOBAL_OFFSET_TABLE_+0x20>
+  401f16:\tpush   $0x1
+EOF
+{
+  echo "             VMA              LMA     Size Align Out     In      Symbol"
+  map_line 401000 200 0 .text
+  map_line 401000 10 8 "/usr/lib/x86_64-linux-gnu/crt1.o:(.text)"
+  map_line 401000 10 16 _start
+  map_line 401010 40 8 "/usr/lib/x86_64-linux-gnu/libc.a(libc-start.o):(.text)"
+  map_line 401050 50 8 "/usr/lib/x86_64-linux-gnu/libc.a(memcpy.o):(.text)"
+  map_line 4010a0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(strchr-sse2.o):(.text.sse2)"
+  map_line 4010c0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(dl-misc.o):(.text)"
+  map_line 4010e0 40 8 "main.cc.o:(.text.main)"
+} >"$scratch/x86.map"
+for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
+  echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
+done >"$scratch/x86.log"
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy _dl_new_object \
+  __memcpy_avx_unaligned __memcpy_evex_unaligned __memcpy_sse2_unaligned __strchr_avx2 __strchr_sse2 \
+  _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:memcpy.o' '*libc.a:strchr-sse2.o' \
+  '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+expect x86 "_dl_new_object no_such_function"
+# Without a name first, _dl_new_object is a callee, after the variants.
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy __memcpy_avx_unaligned \
+  __memcpy_evex_unaligned __memcpy_sse2_unaligned __strchr_avx2 __strchr_sse2 _dl_new_object \
+  _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
+expect x86 ""
+
+# aarch64: a resolver's candidates from adrp and add, its stub's slot from
+# adrp and ldr.
+cat >"$scratch/arm.functions" <<'EOF'
+0000000000400100 32 memset_ifunc
+0000000000400200 16 __memset_zva64
+0000000000400300 16 __memset_generic
+0000000000400500 16 main
+EOF
+cat >"$scratch/arm.relocations" <<'EOF'
+0000000000410018  0000000000000408 R_AARCH64_IRELATIVE                       400100
+EOF
+sed "s/\\\\t/$tab/g" >"$scratch/arm.code" <<'EOF'
+Disassembly of section .text:
+
+0000000000400100 <memset_ifunc>:
+  400100:\tadrp\tx0, 400000 <memset_ifunc-0x100>
+  400104:\tadd\tx0, x0, #0x200
+  400108:\tadrp\tx1, 400000 <memset_ifunc-0x100>
+  40010c:\tadd\tx1, x1, #0x300
+0000000000400500 <main>:
+  400500:\tbl\t400400 <memset>
+
+Disassembly of section .iplt:
+
+0000000000400400 <memset>:
+  400400:\tadrp\tx16, 410000 <memset+0xfc00>
+  400404:\tldr\tx17, [x16, #0x18]
+  400408:\tadd\tx16, x16, #0x18
+  40040c:\tbr\tx17
+EOF
+{
+  map_line 400100 500 0 .text
+  map_line 400100 400 8 "/usr/lib/aarch64-linux-gnu/libc.a(memset.o):(.text)"
+  map_line 400500 10 8 "main.cc.o:(.text.main)"
+} >"$scratch/arm.map"
+echo "Trace 0: 0x7f0000 [0000000000000000/0000000000400500/00000000/00000000] main" >"$scratch/arm.log"
+printf '%s\n' main __memset_generic __memset_zva64 >"$scratch/arm.order"
+printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
+expect arm ""
+
+# A run that entered none of the functions is a failure.
+echo "Trace 0: 0x7f0000 [0000000000000000/0000000000999999/00000000/00000000] elsewhere" >"$scratch/arm.log"
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -f "$awk_program" \
+  "$scratch/arm.functions" "$scratch/arm.relocations" "$scratch/arm.code" "$scratch/arm.map" "$scratch/arm.log" \
+  2>"$scratch/err"; then
+  problem "no failure when the runs entered no function"
+fi
+grep -qF "entered none of the program's functions" "$scratch/err" || problem "it said: $(cat "$scratch/err")"
+echo "order_test: passed"
