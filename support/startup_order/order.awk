@@ -51,31 +51,32 @@ function hex(text,    value, i) {
   return value
 }
 
-# The index of the function that holds `address`, or 0.
-function function_holding(address,    low, high, middle) {
+# The last of the `count` ascending numbers of `starts` that is at most
+# `address`, by its index, or 0.
+function at_or_before(starts, count, address,    low, high, middle) {
   low = 1
-  high = functions
+  high = count
   while (low < high) {
     middle = int((low + high + 1) / 2)
-    if (start[middle] <= address) low = middle
+    if (starts[middle] <= address) low = middle
     else high = middle - 1
   }
-  if (functions == 0 || start[low] > address || address >= end[low]) return 0
-  while (low > 1 && start[low - 1] == start[low]) --low  # the first name of its start
-  return low
+  return count > 0 && starts[low] <= address ? low : 0
+}
+
+# The index of the function that holds `address`, or 0.
+function function_holding(address,    f) {
+  f = at_or_before(start, functions, address)
+  if (!f || address >= end[f]) return 0
+  while (f > 1 && start[f - 1] == start[f]) --f  # the first name of its start
+  return f
 }
 
 # The object file, as a linker script pattern, that holds the code at
 # `address`, or "".
-function object_holding(address,    low, high, middle) {
-  low = 1
-  high = pieces
-  while (low < high) {
-    middle = int((low + high + 1) / 2)
-    if (piece_start[middle] <= address) low = middle
-    else high = middle - 1
-  }
-  return pieces > 0 && piece_start[low] <= address && address < piece_end[low] ? piece_object[low] : ""
+function object_holding(address,    p) {
+  p = at_or_before(piece_start, pieces, address)
+  return p && address < piece_end[p] ? piece_object[p] : ""
 }
 
 # What a variant is for, from its name: "__memmove_avx_unaligned_erms" is an
