@@ -18,10 +18,11 @@
 # them, in the order of the first function each holds).
 #
 # The order: the functions that the runs entered, in the order first entered;
-# the functions named in `first` (what every real start runs and the emulator
-# may not: Debian 12's qemu gives its guest no vDSO, whose set-up the C
-# library runs on every real start); the candidates of each resolver with a
-# candidate entered, and after them those of resolvers reached only by calls,
+# the functions named in `first`, which every real start runs and the
+# emulator may not (Debian 12's qemu gives its guest no vDSO, whose set-up the
+# C library runs on every real start), and which count as entered below; the
+# candidates of each resolver with a candidate entered or called by a function
+# named first, and after them those of resolvers reached only by other calls,
 # each lot grouped by kind ("sse2" ones, then "avx2" ones...), so that
 # whichever a processor picks sits with its kind; then what the entered
 # functions call directly, up to `depth` calls deep and through ifunc stubs
@@ -251,15 +252,26 @@ END {
       if (target[k] in slot_of_stub) calls[f] = calls[f] group[resolver_of_slot[slot_of_stub[target[k]]]]
     }
   }
+  # The functions named first run on every real start, as if entered.
+  n = split(first, first_list, " ")
+  for (k = 1; k <= n; ++k) {
+    f = function_named[first_list[k]]
+    if (!f || f in level_of) continue
+    level_of[f] = 0
+    firsts[++first_count] = f
+    split(calls[f], called, " ")
+    for (c in called) called_first[called[c]] = 1
+  }
   for (k = 1; k <= entered_count; ++k) visit(entered[k], 0)
+  for (k = 1; k <= first_count; ++k) visit(firsts[k], 0)
 
-  # The groups of candidates that start-up reaches, those with a candidate
-  # entered first.
+  # The groups of candidates that start-up reaches, first those with a
+  # candidate entered or called by a function named first.
   for (g in group) {
     n = split(group[g], member, " ")
     for (k = 1; k <= n; ++k) {
       if (!(member[k] in level_of)) continue
-      if (level_of[member[k]] == 0) first_groups[g] = 1
+      if (level_of[member[k]] == 0 || member[k] in called_first) first_groups[g] = 1
       else later_groups[g] = 1
     }
   }
@@ -272,13 +284,10 @@ END {
   order_size = 0
   for (k = 1; k <= entered_count; ++k) if (!(entered[k] in is_placed)) placed[++order_size] = entered[k]
   for (f in is_placed) ++variants_total
-  n = split(first, first_list, " ")
-  for (k = 1; k <= n; ++k) {
-    f = function_named[first_list[k]]
-    if (f && !(f in is_placed)) {
-      placed[++order_size] = f
-      is_placed[f] = 1
-    }
+  for (k = 1; k <= first_count; ++k) {
+    if (firsts[k] in is_placed) continue
+    placed[++order_size] = firsts[k]
+    is_placed[firsts[k]] = 1
   }
   for (k = 1; k <= variants_total; ++k) placed[++order_size] = variant_at[k]
   for (k = 1; k <= callees; ++k) if (!(callee[k] in is_placed)) placed[++order_size] = callee[k]

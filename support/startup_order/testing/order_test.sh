@@ -2,12 +2,13 @@
 # order.awk's rules on what readelf, objdump, lld's map and qemu's log say of
 # small programs shaped like the C library's start-up: the functions entered
 # in the order first entered, an alias by its first name, a function without
-# a size up to the next; the names given first after them; every candidate of
-# a resolver with one entered (an x86-64 lea), then those of a resolver
-# reached only through its stub (x86-64 jmp through its slot; aarch64 adrp,
-# ldr; a candidate taken by adrp and add), each lot by kind; then the callees,
-# two calls deep through a named one; nothing else; and the objects that hold
-# them, once each, in the order of their first function.
+# a size up to the next; the names given first after them, as if entered;
+# every candidate of a resolver with one entered (an x86-64 lea) or called by
+# a name given first, then those of a resolver reached only through its stub
+# by other calls (x86-64 jmp through its slot; aarch64 adrp, ldr; a candidate
+# taken by adrp and add), each lot by kind; then the callees, three calls
+# deep; nothing else; and the objects that hold them, once each, in the order
+# of their first function.
 #   order_test.sh ORDER_AWK
 set -eu
 [ $# -eq 1 ] || {
@@ -84,6 +85,7 @@ Disassembly of section .text:
   401030:\tcall   401040 <_dl_new_object>
 0000000000401040 <_dl_new_object>:
   401040:\tcall   4010d0 <_dl_debug_printf>
+  401045:\tcall   401f10 <strchr>
 0000000000401050 <memcpy_ifunc>:
   401050:\tlea    0x10(%rip),%rax        # 401060 <__memcpy_sse2_unaligned>
   401057:\tlea    0x12(%rip),%rax        # 401070 <__memcpy_avx_unaligned>
@@ -98,7 +100,7 @@ Disassembly of section .text:
   4010d0:\tjne    4010c0 <cold_error>
   4010d6:\tjmp    401100 <_dl_debug_vdprintf>
 00000000004010f0 <main>:
-  4010f0:\tcall   401f10 <strchr>
+  4010f0:\tret
 0000000000401100 <_dl_debug_vdprintf>:
   401100:\tcall   401110 <too_deep>
 
@@ -125,16 +127,21 @@ EOF
 for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
   echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
 done >"$scratch/x86.log"
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy _dl_new_object \
-  __memcpy_avx_unaligned __memcpy_evex_unaligned __memcpy_sse2_unaligned __strchr_avx2 __strchr_sse2 \
-  _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:memcpy.o' '*libc.a:strchr-sse2.o' \
+# Named first, _dl_new_object counts as entered: the candidates it calls
+# join the first lot, and its callees are three calls deep from it.
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy _dl_new_object __strchr_avx2 \
+  __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcpy_sse2_unaligned _dl_debug_printf \
+  _dl_debug_vdprintf too_deep >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:strchr-sse2.o' '*libc.a:memcpy.o' \
   '*libc.a:dl-misc.o' >"$scratch/x86.objects"
 expect x86 "_dl_new_object no_such_function"
-# Without a name first, _dl_new_object is a callee, after the variants.
+# Without a name first, _dl_new_object is a callee, after the variants, and
+# the candidates it calls come after those of a resolver entered.
 printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy __memcpy_avx_unaligned \
   __memcpy_evex_unaligned __memcpy_sse2_unaligned __strchr_avx2 __strchr_sse2 _dl_new_object \
   _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:memcpy.o' '*libc.a:strchr-sse2.o' \
+  '*libc.a:dl-misc.o' >"$scratch/x86.objects"
 expect x86 ""
 
 # aarch64: a resolver's candidates from adrp and add, its stub's slot from

@@ -30,8 +30,8 @@ first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ -z "$(line fixture_unreached)" ] || problem "lists a function that nothing calls directly and the run never entered"
 [ -z "$(line fixture_pointer)" ] || problem "lists a data object"
 [ "$(wc -l <"$scratch/order")" -eq "$(sort -u "$scratch/order" | wc -l)" ] || problem "a name is listed twice"
-grep -qx ' *\*startup_fixture\.c\.o(\.rodata)' "$scratch/script" ||
-  problem "the script does not put the program's own read-only data first: $(cat "$scratch/script")"
+grep -qx ' *\*startup_fixture\.c\.o(\.rodata \.rodata\.\*)' "$scratch/script" ||
+  problem "the script does not put all of the program's own read-only data first: $(cat "$scratch/script")"
 "$tool" --check "$fixture" "$scratch/order" || problem "--check failed on the program's own order"
 
 "$tool" "$fixture" "$fixture.map" "$scratch/again" "$scratch/script-again" "$emulator" "$models"
@@ -45,7 +45,7 @@ cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/s
   "$scratch/entered" "$scratch/script-entered" "$emulator" "$models"
 grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
   problem "without the rules, what the run entered is missing"
-! grep -q '(\.rodata)' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
+! grep -q '(\.rodata' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
 [ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
 # One NAME=VALUE is a run of its own, with that environment (callees left
 # out, which would list what main calls whether entered or not).
