@@ -5,7 +5,7 @@
 # under user-mode emulation, as fixed processor models, and lists what it
 # entered, the C library's vDSO set-up (below), every ifunc candidate that the
 # C library may pick instead and what those functions call, three calls deep;
-# its linker script puts the plain read-only data of the object files whose
+# its linker script puts the read-only data of the object files whose
 # code start-up runs first, and .init, .fini and the ifunc stubs before
 # .text; the Unicode library's tables go last (unicode_tables_last.ld). The
 # list is made from the binary in hand, so it never goes stale, and from the
