@@ -80,6 +80,13 @@ function object_holding(address,    p) {
   return p && address < piece_end[p] ? piece_object[p] : ""
 }
 
+# The address that objdump names after "#", past field `i`, or "": GNU's
+# "# 4a1230 <name>", LLVM's "# 0x4a1230 <name>".
+function after_hash(i) {
+  for (++i; i < NF; ++i) if ($i == "#") return $(i + 1)
+  return ""
+}
+
 # What a variant is for, from its name: "__memmove_avx_unaligned_erms" is an
 # "avx_unaligned_erms" one.
 function kind_of(name) {
@@ -169,7 +176,7 @@ part == 3 {
   for (i = 2; i < NF && $i ~ /^(bnd|notrack|ds|cs|rex|data16)$/; ++i) {}
   op = $i
   if (section == ".iplt:") {  # an ifunc's stub loads its slot: "jmp *X(%rip) # SLOT", or adrp and ldr
-    if (op == "jmp" && $(i + 1) ~ /^\*/ && $(i + 2) == "#") slot_of_stub[address] = key($(i + 3))
+    if (op ~ /^jmpq?$/ && $(i + 1) ~ /^\*/ && after_hash(i) != "") slot_of_stub[address] = key(after_hash(i))
     else if (op == "adrp") {
       stub_start = address
       stub_page = hex($(i + 2))
@@ -182,7 +189,7 @@ part == 3 {
   }
   if (!current) next
   operand = $(i + 1)
-  if (op ~ /^(call|callq|jmp|jmpq|bl|b)$/ && operand ~ /^[0-9a-f]+$/) {
+  if (op ~ /^(call|callq|jmp|jmpq|bl|b)$/ && operand ~ /^(0x)?[0-9a-f]+$/) {
     calls[current] = calls[current] " " key(operand)
     next
   }
@@ -190,7 +197,7 @@ part == 3 {
   # A resolver's candidates: lea's RIP-relative operand (objdump names it
   # after "#"), adr, and adrp's page plus add's offset.
   taken = ""
-  if (op == "lea" && $(i + 2) == "#") taken = $(i + 3)
+  if (op ~ /^leaq?$/) taken = after_hash(i)
   else if (op == "adr") taken = $(i + 2)
   else if (op == "adrp") {
     register = $(i + 1)

@@ -12,7 +12,8 @@ __attribute__((noinline)) int fixture_second(int x) { return x * 3; }
 __attribute__((noinline)) int fixture_first(int x) { return fixture_second(x) + 1; }
 __attribute__((noinline)) int fixture_unreached(int x) { return x - 7; }
 int (*volatile fixture_pointer)(int) = fixture_unreached;
-__attribute__((noinline)) int fixture_from_environment(int x) { return x; }
+static volatile int fixture_environment_seen;
+__attribute__((noinline)) void fixture_from_environment(void) { fixture_environment_seen = 1; }
 
 static int fixture_variant_plain(int x) { return x + 1; }
 static int fixture_variant_wide(int x) { return x + 2; }
@@ -32,7 +33,7 @@ int main(void) {
   }
 #else
   if (fixture_pointer == NULL) return EXIT_FAILURE;  // read, never called
-  if (getenv("FIXTURE_ENVIRONMENT") != NULL && fixture_from_environment(1) != 1) return EXIT_FAILURE;
+  if (getenv("FIXTURE_ENVIRONMENT") != NULL) fixture_from_environment();
   return fixture_first(1) + fixture_variant(1) == 6 ? EXIT_SUCCESS : EXIT_FAILURE;
 #endif
 }
