@@ -7,15 +7,18 @@
 #   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver;
 #   3. `objdump -d --no-show-raw-insn`: direct calls and jumps, and the
 #      function addresses that the resolvers take (their candidates);
-#   4. lld's link map: which object file holds each piece of code;
-#   5. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
+#   4. lld's link map: which object file holds each piece of code and data;
+#   5. `objdump -s` of .tdata, .data and .data.rel.ro: the data's bytes;
+#   6. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
 #      in the order the runs were made.
 # Variables: depth (how many calls deep the callees are followed), variants
 # (1 to place every candidate of the ifunc resolvers reached), first (names,
 # separated by spaces, placed right after the functions entered), omit (names,
-# separated by spaces, that neither file is to list), order and
-# objects (the files written: the names in order; the objects that hold
-# them, in the order of the first function each holds).
+# separated by spaces, that neither file is to list), data_depth (how many
+# pointers deep the data start-up reads is followed), order, objects and
+# relro (the files written: the names in order; the objects that hold them,
+# in the order of the first function each holds; the objects whose
+# read-only-after-relocation data start-up reads).
 #
 # The order: the functions that the runs entered, in the order first entered;
 # the functions named in `first`, which every real start runs and the
@@ -193,12 +196,12 @@ part == 3 {
     calls[current] = calls[current] " " key(operand)
     next
   }
-  if (!(current in is_resolver)) next
-  # A resolver's candidates: lea's RIP-relative operand (objdump names it
-  # after "#"), adr, and adrp's page plus add's offset.
-  taken = ""
-  if (op ~ /^leaq?$/) taken = after_hash(i)
-  else if (op == "adr") taken = $(i + 2)
+  # The addresses an instruction names: objdump's after "#" (a RIP-relative
+  # operand), adr's, and adrp's page plus the offset of add, ldr or str from
+  # its register. A resolver's are its candidates; every function's are
+  # what its data may be.
+  taken = after_hash(i)
+  if (op == "adr") taken = $(i + 2)
   else if (op == "adrp") {
     register = $(i + 1)
     sub(/,$/, "", register)
@@ -207,28 +210,58 @@ part == 3 {
     base = $(i + 2)
     sub(/,$/, "", base)
     if (base in page) taken = to_hex(page[base] + hex(substr($(i + 3), 2)))
+  } else if (op ~ /^(ldr|str)/ && $(i + 2) ~ /^\[x[0-9]+,$/ && $(i + 3) ~ /^#0x[0-9a-f]+\]!?$/) {
+    base = substr($(i + 2), 2, length($(i + 2)) - 2)
+    offset = $(i + 3)
+    gsub(/[#\]!]/, "", offset)
+    if (base in page) taken = to_hex(page[base] + hex(offset))
   }
-  if (taken != "") {
+  if (taken == "") next
+  refs[current] = refs[current] " " key(taken)
+  if (current in is_resolver) {
     g = function_at[key(taken)]
     if (g && g != current && !index(group[current] " ", " " g " ")) group[current] = group[current] " " g
   }
   next
 }
 
-part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an input section indented by 8
-  if (substr($0, 50, 8) == "        " && substr($0, 58, 1) != " " && index($0, ":(.text")) {
-    file = substr($0, 58)
-    sub(/:\(\.text.*/, "", file)
-    sub(/.*\//, "", file)  # "libc.a(memset.o)" is "*libc.a:memset.o"
-    if (file ~ /\)$/) {
-      sub(/\(/, ":", file)
-      sub(/\)$/, "", file)
-    }
+part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an output section, or an input section indented by 8
+  if ($1 !~ /^[0-9a-f]+$/) next
+  if (substr($0, 50, 1) != " ") output = substr($0, 50)
+  if (substr($0, 50, 8) != "        " || substr($0, 58, 1) == " ") next
+  file = substr($0, 58)
+  sub(/:\([^(]*\)$/, "", file)
+  sub(/.*\//, "", file)  # "libc.a(memset.o)" is "*libc.a:memset.o"
+  if (file ~ /\)$/) {
+    sub(/\(/, ":", file)
+    sub(/\)$/, "", file)
+  }
+  if (output ~ /^(\.text|\.init|\.fini)$/) {
     ++pieces
     piece_start[pieces] = hex($1)
     piece_end[pieces] = piece_start[pieces] + hex($3)
     piece_object[pieces] = "*" file
+  } else if (output ~ /^(\.tdata|\.data|\.data\.rel\.ro)$/ && hex($3) > 0) {
+    ++data_pieces
+    data_start[data_pieces] = hex($1)
+    data_end[data_pieces] = data_start[data_pieces] + hex($3)
+    data_object[data_pieces] = "*" file
+    data_relro[data_pieces] = output == ".data.rel.ro"
+    if (output == ".tdata") {  # the TLS image, which every start copies
+      hot_data[data_pieces] = 0
+      queue[++queued] = data_pieces
+    }
   }
+  next
+}
+
+part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: ADDRESS and up to 16 bytes, in groups of 4
+  if ($1 !~ /^[0-9a-f]+$/ || NF < 2) next
+  bytes = $0
+  sub(/^ *[0-9a-f]+ /, "", bytes)
+  bytes = substr(bytes, 1, 35)  # the ASCII column follows
+  gsub(/ /, "", bytes)
+  line_bytes[hex($1)] = bytes
   next
 }
 
@@ -298,6 +331,44 @@ END {
   }
   for (k = 1; k <= variants_total; ++k) placed[++order_size] = variant_at[k]
   for (k = 1; k <= callees; ++k) if (!(callee[k] in is_placed)) placed[++order_size] = callee[k]
+
+  # The read-only-after-relocation data that start-up reads, as far as the
+  # program says: what the functions counted as entered name, and what that
+  # data and the TLS image point to (8-byte little-endian words), to
+  # `data_depth` steps.
+  for (f in level_of) {
+    if (level_of[f] != 0) continue
+    n = split(refs[f], named, " ")
+    for (k = 1; k <= n; ++k) {
+      d = at_or_before(data_start, data_pieces, hex(named[k]))
+      if (d && hex(named[k]) < data_end[d] && !(d in hot_data)) {
+        hot_data[d] = 0
+        queue[++queued] = d
+      }
+    }
+  }
+  for (q = 1; q <= queued; ++q) {
+    d = queue[q]
+    if (hot_data[d] >= data_depth) continue
+    for (w = data_start[d] + (8 - data_start[d] % 8) % 8; w + 8 <= data_end[d]; w += 8) {
+      line = w - w % 16
+      if (!(line in line_bytes)) continue
+      word = substr(line_bytes[line], (w - line) * 2 + 1, 16)
+      if (length(word) < 16) continue
+      value = 0
+      for (b = 15; b >= 1; b -= 2) value = value * 256 + hex(substr(word, b, 2))
+      e = at_or_before(data_start, data_pieces, value)
+      if (e && value < data_end[e] && !(e in hot_data)) {
+        hot_data[e] = hot_data[d] + 1
+        queue[++queued] = e
+      }
+    }
+  }
+  for (q = 1; q <= queued; ++q) {
+    d = queue[q]
+    if (data_relro[d] && !(data_object[d] in relro_listed)) print data_object[d] > relro
+    relro_listed[data_object[d]] = 1
+  }
 
   split(omit, omitted_list, " ")
   for (k in omitted_list) omitted[omitted_list[k]] = 1

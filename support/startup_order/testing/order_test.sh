@@ -7,8 +7,9 @@
 # a name given first, then those of a resolver reached only through its stub
 # by other calls (x86-64 jmp through its slot; aarch64 adrp, ldr; a candidate
 # taken by adrp and add), each lot by kind; then the callees, three calls
-# deep; nothing else; and the objects that hold them, once each, in the order
-# of their first function.
+# deep; nothing else; the objects that hold them, once each, in the order of
+# their first function; and the objects whose read-only-after-relocation data
+# the functions entered name, or the TLS image points to, two pointers deep.
 #   order_test.sh ORDER_AWK
 set -eu
 [ $# -eq 1 ] || {
@@ -25,16 +26,20 @@ map_line() {  # ADDRESS SIZE INDENT TEXT
   printf '%16x %16x %8x %5d %*s%s\n' "0x$1" "0x$1" "0x$2" 16 "$3" "" "$4"
 }
 # Runs order.awk on the files of CASE (functions, relocations, code, map,
-# log), with the names FIRST placed first, and compares what it lists with
-# CASE.order and CASE.objects.
+# data, log), with the names FIRST placed first, and compares what it lists
+# with CASE.order, CASE.objects and CASE.relro.
 expect() {  # CASE FIRST
-  awk -v depth=3 -v variants=1 -v first="$2" -v omit=never_defined -v order="$scratch/$1.got" \
-    -v objects="$scratch/$1.objects-got" -f "$awk_program" "$scratch/$1.functions" "$scratch/$1.relocations" \
-    "$scratch/$1.code" "$scratch/$1.map" "$scratch/$1.log" || problem "$1: order.awk failed"
-  cmp -s "$scratch/$1.order" "$scratch/$1.got" ||
-    problem "$1: listed $(tr '\n' ' ' <"$scratch/$1.got"), not $(tr '\n' ' ' <"$scratch/$1.order")"
-  cmp -s "$scratch/$1.objects" "$scratch/$1.objects-got" ||
-    problem "$1: objects $(tr '\n' ' ' <"$scratch/$1.objects-got"), not $(tr '\n' ' ' <"$scratch/$1.objects")"
+  : >"$scratch/$1.relro-got"
+  awk -v depth=3 -v variants=1 -v first="$2" -v omit=never_defined -v data_depth=2 -v order="$scratch/$1.got" \
+    -v objects="$scratch/$1.objects-got" -v relro="$scratch/$1.relro-got" -f "$awk_program" \
+    "$scratch/$1.functions" "$scratch/$1.relocations" "$scratch/$1.code" "$scratch/$1.map" "$scratch/$1.data" \
+    "$scratch/$1.log" || problem "$1: order.awk failed"
+  for list in order objects relro; do
+    got=$scratch/$1.$list-got
+    [ "$list" != order ] || got=$scratch/$1.got
+    cmp -s "$scratch/$1.$list" "$got" ||
+      problem "$1: $list $(tr '\n' ' ' <"$got"), not $(tr '\n' ' ' <"$scratch/$1.$list")"
+  done
 }
 
 # x86-64.
@@ -100,7 +105,8 @@ Disassembly of section .text:
   4010d0:\tjne    4010c0 <cold_error>
   4010d6:\tjmp    401100 <_dl_debug_vdprintf>
 00000000004010f0 <main>:
-  4010f0:\tret
+  4010f0:\tmov    0xf0a(%rip),%rax        # 402000 <hot_table>
+  4010f7:\tret
 0000000000401100 <_dl_debug_vdprintf>:
   401100:\tcall   401110 <too_deep>
 
@@ -123,7 +129,34 @@ EOF
   map_line 4010a0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(strchr-sse2.o):(.text.sse2)"
   map_line 4010c0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(dl-misc.o):(.text)"
   map_line 4010e0 40 8 "main.cc.o:(.text.main)"
+  map_line 402000 40 0 .data.rel.ro
+  map_line 402000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(hot.o):(.data.rel.ro)"
+  map_line 402010 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(cold.o):(.data.rel.ro)"
+  map_line 402020 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(C-ctype.o):(.data.rel.ro.local)"
+  map_line 402030 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(far.o):(.data.rel.ro)"
+  map_line 403000 10 0 .tdata
+  map_line 403000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(libc-tls.o):(.tdata)"
+  map_line 404000 10 0 .data
+  map_line 404000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(global-locale.o):(.data)"
 } >"$scratch/x86.map"
+# The TLS image points to the global locale, which points to C-ctype's
+# table, which points to far.o's: three steps, one more than followed. Each
+# line: address, four groups of four bytes, the ASCII column.
+cat >"$scratch/x86.data" <<'EOF'
+
+program:     file format elf64-x86-64
+
+Contents of section .data.rel.ro:
+ 402000 00000000 00000000 00000000 00000000  ................
+ 402010 00000000 00000000 00000000 00000000  ................
+ 402020 30204000 00000000 00000000 00000000  0 @.............
+ 402030 00000000 00000000 00000000 00000000  ................
+Contents of section .tdata:
+ 403000 00404000 00000000 00000000 00000000  .@@.............
+Contents of section .data:
+ 404000 00000000 00000000 20204000 00000000  ........  @.....
+EOF
+printf '%s\n' '*libc.a:hot.o' '*libc.a:C-ctype.o' >"$scratch/x86.relro"
 for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
   echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
 done >"$scratch/x86.log"
@@ -145,7 +178,7 @@ printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:memcpy.o' '
 expect x86 ""
 
 # aarch64: a resolver's candidates from adrp and add, its stub's slot from
-# adrp and ldr.
+# adrp and ldr, data that main names by adrp and ldr.
 cat >"$scratch/arm.functions" <<'EOF'
 0000000000400100 32 memset_ifunc
 0000000000400200 16 __memset_zva64
@@ -165,6 +198,8 @@ Disassembly of section .text:
   40010c:\tadd\tx1, x1, #0x300
 0000000000400500 <main>:
   400500:\tbl\t400400 <memset>
+  400504:\tadrp\tx2, 420000 <tunable_list>
+  400508:\tldr\tx3, [x2, #0x28]
 
 Disassembly of section .iplt:
 
@@ -178,7 +213,12 @@ EOF
   map_line 400100 500 0 .text
   map_line 400100 400 8 "/usr/lib/aarch64-linux-gnu/libc.a(memset.o):(.text)"
   map_line 400500 10 8 "main.cc.o:(.text.main)"
+  map_line 420000 40 0 .data.rel.ro
+  map_line 420000 20 8 "/usr/lib/aarch64-linux-gnu/libc.a(cold.o):(.data.rel.ro)"
+  map_line 420020 20 8 "/usr/lib/aarch64-linux-gnu/libc.a(dl-tunables.o):(.data.rel.ro)"
 } >"$scratch/arm.map"
+echo >"$scratch/arm.data"
+echo '*libc.a:dl-tunables.o' >"$scratch/arm.relro"
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000400500/00000000/00000000] main" >"$scratch/arm.log"
 printf '%s\n' main __memset_generic __memset_zva64 >"$scratch/arm.order"
 printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
@@ -186,9 +226,9 @@ expect arm ""
 
 # A run that entered none of the functions is a failure.
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000999999/00000000/00000000] elsewhere" >"$scratch/arm.log"
-if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -f "$awk_program" \
-  "$scratch/arm.functions" "$scratch/arm.relocations" "$scratch/arm.code" "$scratch/arm.map" "$scratch/arm.log" \
-  2>"$scratch/err"; then
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+  -f "$awk_program" "$scratch/arm.functions" "$scratch/arm.relocations" "$scratch/arm.code" "$scratch/arm.map" \
+  "$scratch/arm.data" "$scratch/arm.log" 2>"$scratch/err"; then
   problem "no failure when the runs entered no function"
 fi
 grep -qF "entered none of the program's functions" "$scratch/err" || problem "it said: $(cat "$scratch/err")"
