@@ -20,17 +20,20 @@
 # in the order of the first function each holds; the objects whose
 # read-only-after-relocation data start-up reads).
 #
-# The order: the functions that the runs entered, in the order first entered;
-# the functions named in `first`, which every real start runs and the
-# emulator may not (Debian 12's qemu gives its guest no vDSO, whose set-up the
-# C library runs on every real start), and which count as entered below; the
-# candidates of each resolver with a candidate entered or called by a function
-# named first, and after them those of resolvers reached only by other calls,
-# each lot grouped by kind ("sse2" ones, then "avx2" ones...), so that
-# whichever a processor picks sits with its kind; then what the entered
-# functions call directly, up to `depth` calls deep and through ifunc stubs
-# too (what start-up runs on a processor of another make, say). Each function
-# once.
+# The order: the functions that the runs entered, in the order first entered
+# (an ifunc's candidate among them, as the models picked it); the functions
+# named in `first`, which every real start runs and the emulator may not
+# (Debian 12's qemu gives its guest no vDSO, whose set-up the C library runs
+# on every real start), and which count as entered below; the other
+# candidates of the resolvers, so that whichever a processor picks sits near
+# what start-up runs: first those of resolvers with a candidate entered or
+# called by a function named first, then those that an entered function
+# calls, then the rest, each lot grouped by kind ("sse2" ones, then "avx2"
+# ones...), and last the candidates for restricted transactional memory
+# ("rtm"), which microcode updates have turned off on most processors that had
+# it; then what the entered functions call directly, up to `depth` calls deep
+# and through ifunc stubs too (what start-up runs on a processor of another
+# make, say). Each function once.
 
 # The address `text` (hex, with or without 0x and leading zeros) as a key.
 function key(text) {
@@ -112,12 +115,14 @@ function visit(f, level,    n, k, target, g) {
 
 # Appends the candidates of the groups marked in `wanted` to `placed` order,
 # grouped by kind, then by name.
-function place_variants(wanted,    g, k, n, member, list, count, i, j, item, fields) {
+function place_variants(wanted_rank,    g, k, n, member, list, count, i, j, item, fields) {
   count = 0
-  for (g in wanted) {
+  for (g in group_rank) {
+    if (group_rank[g] != wanted_rank && wanted_rank != 3) continue
     n = split(group[g], member, " ")
     for (k = 1; k <= n; ++k) {
-      if (member[k] in is_placed) continue
+      if (member[k] in is_placed || member[k] in is_entered) continue
+      if ((kind_of(name[member[k]]) ~ /rtm/) != (wanted_rank == 3)) continue
       is_placed[member[k]] = 1
       list[++count] = kind_of(name[member[k]]) " " name[member[k]] " " member[k]
     }
@@ -274,6 +279,7 @@ $1 == "Trace" {  # "Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL"
   f = function_holding(hex(pc))
   if (f && !(f in level_of)) {
     level_of[f] = 0
+    is_entered[f] = 1
     entered[++entered_count] = f
   }
 }
@@ -305,21 +311,20 @@ END {
   for (k = 1; k <= entered_count; ++k) visit(entered[k], 0)
   for (k = 1; k <= first_count; ++k) visit(firsts[k], 0)
 
-  # The groups of candidates that start-up reaches, first those with a
-  # candidate entered or called by a function named first.
+  # The groups of candidates that start-up reaches, by rank: 0, with a
+  # candidate entered or called by a function named first; 1, called by an
+  # entered one; 2, the rest. Rank 3 holds the candidates for restricted
+  # transactional memory ("rtm"), which microcode updates have turned off on
+  # most processors that had it, of every group.
   for (g in group) {
     n = split(group[g], member, " ")
     for (k = 1; k <= n; ++k) {
       if (!(member[k] in level_of)) continue
-      if (level_of[member[k]] == 0 || member[k] in called_first) first_groups[g] = 1
-      else later_groups[g] = 1
+      rank = level_of[member[k]] == 0 || member[k] in called_first ? 0 : level_of[member[k]] == 1 ? 1 : 2
+      if (!(g in group_rank) || rank < group_rank[g]) group_rank[g] = rank
     }
   }
-  for (g in first_groups) delete later_groups[g]
-  if (variants) {
-    place_variants(first_groups)
-    place_variants(later_groups)
-  }
+  if (variants) for (rank = 0; rank <= 3; ++rank) place_variants(rank)
   for (k = 1; k <= order_size; ++k) variant_at[k] = placed[k]
   order_size = 0
   for (k = 1; k <= entered_count; ++k) if (!(entered[k] in is_placed)) placed[++order_size] = entered[k]

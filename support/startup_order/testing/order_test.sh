@@ -2,14 +2,16 @@
 # order.awk's rules on what readelf, objdump, lld's map and qemu's log say of
 # small programs shaped like the C library's start-up: the functions entered
 # in the order first entered, an alias by its first name, a function without
-# a size up to the next; the names given first after them, as if entered;
-# every candidate of a resolver with one entered (an x86-64 lea) or called by
-# a name given first, then those of a resolver reached only through its stub
-# by other calls (x86-64 jmp through its slot; aarch64 adrp, ldr; a candidate
-# taken by adrp and add), each lot by kind; then the callees, three calls
-# deep; nothing else; the objects that hold them, once each, in the order of
-# their first function; and the objects whose read-only-after-relocation data
-# the functions entered name, or the TLS image points to, two pointers deep.
+# a size up to the next, a candidate of a resolver where entered; the names
+# given first after them, as if entered; the other candidates of a resolver
+# with one entered (an x86-64 lea) or called by a name given first, then
+# those called through a stub by an entered function (x86-64 jmp through its
+# slot; aarch64 adrp, ldr; a candidate taken by adrp and add), then the rest,
+# each lot by kind, and the rtm ones of all last; then the callees, three
+# calls deep; nothing else; the objects that hold them, once each, in the
+# order of their first function; and the objects whose read-only-after-
+# relocation data the functions entered name, or the TLS image points to, two
+# pointers deep.
 #   order_test.sh ORDER_AWK
 set -eu
 [ $# -eq 1 ] || {
@@ -63,6 +65,10 @@ cat >"$scratch/x86.functions" <<'EOF'
 00000000004010f0 16 main
 0000000000401100 16 _dl_debug_vdprintf
 0000000000401110 16 too_deep
+0000000000401120 32 memcmp_ifunc
+0000000000401140 16 __memcmp_sse2
+0000000000401150 16 __memcmp_avx2_movbe
+0000000000401160 16 __memcpy_avx_unaligned_rtm
 EOF
 cat >"$scratch/x86.relocations" <<'EOF'
 
@@ -70,6 +76,7 @@ Relocation section '.rela.dyn' at offset 0x2b8 contains 2 entries:
     Offset             Info             Type               Symbol's Value  Symbol's Name + Addend
 0000000000403000  0000000000000025 R_X86_64_IRELATIVE                        401050
 0000000000403008  0000000000000025 R_X86_64_IRELATIVE                        401090
+0000000000403010  0000000000000025 R_X86_64_IRELATIVE                        401120
 EOF
 tab=$(printf '\t')
 sed "s/\\\\t/$tab/g" >"$scratch/x86.code" <<'EOF'
@@ -96,6 +103,7 @@ Disassembly of section .text:
   401057:\tlea    0x12(%rip),%rax        # 401070 <__memcpy_avx_unaligned>
   40105e:\tlea    0x1c(%rip),%rax        # 401080 <__memcpy_evex_unaligned>
   401065:\tlea    0x1c(%rip),%rax        # 4010c8 <cold_error+0x8>
+  40106c:\tlea    0xf0(%rip),%rax        # 401160 <__memcpy_avx_unaligned_rtm>
 0000000000401090 <strchr_ifunc>:
   401090:\tlea    0x10(%rip),%rax        # 4010a0 <__strchr_sse2>
   401097:\tlea    0x12(%rip),%rax        # 4010b0 <__strchr_avx2>
@@ -106,9 +114,13 @@ Disassembly of section .text:
   4010d6:\tjmp    401100 <_dl_debug_vdprintf>
 00000000004010f0 <main>:
   4010f0:\tmov    0xf0a(%rip),%rax        # 402000 <hot_table>
-  4010f7:\tret
+  4010f7:\tcall   401f20 <memcmp>
+  4010fc:\tret
 0000000000401100 <_dl_debug_vdprintf>:
   401100:\tcall   401110 <too_deep>
+0000000000401120 <memcmp_ifunc>:
+  401120:\tlea    0x10(%rip),%rax        # 401140 <__memcmp_sse2>
+  401127:\tlea    0x12(%rip),%rax        # 401150 <__memcmp_avx2_movbe>
 
 Disassembly of section .iplt:
 
@@ -118,6 +130,9 @@ Disassembly of section .iplt:
 0000000000401f10 <strchr>:
   401f10:\tjmp    *0x20f2(%rip)        # 403008 <_GLOBAL_OFFSET_TABLE_+0x20>
   401f16:\tpush   $0x1
+0000000000401f20 <memcmp>:
+  401f20:\tjmp    *0x20ea(%rip)        # 403010 <_GLOBAL_OFFSET_TABLE_+0x28>
+  401f26:\tpush   $0x2
 EOF
 {
   echo "             VMA              LMA     Size Align Out     In      Symbol"
@@ -129,6 +144,7 @@ EOF
   map_line 4010a0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(strchr-sse2.o):(.text.sse2)"
   map_line 4010c0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(dl-misc.o):(.text)"
   map_line 4010e0 40 8 "main.cc.o:(.text.main)"
+  map_line 401120 50 8 "/usr/lib/x86_64-linux-gnu/libc.a(memcmp.o):(.text)"
   map_line 402000 40 0 .data.rel.ro
   map_line 402000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(hot.o):(.data.rel.ro)"
   map_line 402010 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(cold.o):(.data.rel.ro)"
@@ -160,21 +176,23 @@ printf '%s\n' '*libc.a:hot.o' '*libc.a:C-ctype.o' >"$scratch/x86.relro"
 for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
   echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
 done >"$scratch/x86.log"
-# Named first, _dl_new_object counts as entered: the candidates it calls
-# join the first lot, and its callees are three calls deep from it.
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy _dl_new_object __strchr_avx2 \
-  __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcpy_sse2_unaligned _dl_debug_printf \
-  _dl_debug_vdprintf too_deep >"$scratch/x86.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:strchr-sse2.o' '*libc.a:memcpy.o' \
-  '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+# An entered candidate stays where entered. Named first, _dl_new_object
+# counts as entered: the candidates it calls join the first lot, and its
+# callees are three calls deep from it. Those that main calls come next; the
+# restricted-transactional-memory ones last.
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy \
+  _dl_new_object __strchr_avx2 __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcmp_avx2_movbe \
+  __memcmp_sse2 __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strchr-sse2.o' \
+  '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
 expect x86 "_dl_new_object no_such_function"
 # Without a name first, _dl_new_object is a callee, after the variants, and
-# the candidates it calls come after those of a resolver entered.
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init main frame_dummy __memcpy_avx_unaligned \
-  __memcpy_evex_unaligned __memcpy_sse2_unaligned __strchr_avx2 __strchr_sse2 _dl_new_object \
-  _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*main.cc.o' '*libc.a:memcpy.o' '*libc.a:strchr-sse2.o' \
-  '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+# the candidates it calls come after those that main calls.
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy \
+  __memcpy_avx_unaligned __memcpy_evex_unaligned __memcmp_avx2_movbe __memcmp_sse2 __strchr_avx2 __strchr_sse2 \
+  __memcpy_avx_unaligned_rtm _dl_new_object _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:memcmp.o' \
+  '*libc.a:strchr-sse2.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
 expect x86 ""
 
 # aarch64: a resolver's candidates from adrp and add, its stub's slot from

@@ -53,12 +53,13 @@ grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
 "$tool" --callee-depth=0 "$fixture" "$fixture.map" "$scratch/environment" "$scratch/script-environment" "$emulator" \
   "$models" FIXTURE_ENVIRONMENT=1
 grep -qx fixture_from_environment "$scratch/environment" || problem "the run with NAME=VALUE is missing"
-# The names given --first follow those entered, before the variants.
+# The names given --first follow those entered, before the variant that the
+# run did not enter.
 "$tool" --first=fixture_unreached --first=no_such_function "$fixture" "$fixture.map" "$scratch/first" \
   "$scratch/script-first" "$emulator" "$models"
-[ "$(grep -nx fixture_unreached "$scratch/first" | cut -d: -f1)" -lt \
-  "$(grep -nx -e fixture_variant_plain -e fixture_variant_wide "$scratch/first" | head -n 1 | cut -d: -f1)" ] ||
-  problem "--first=fixture_unreached is not before the variants"
+at() { grep -nx "$1" "$scratch/first" | cut -d: -f1; }
+[ "$(at main)" -lt "$(at fixture_unreached)" ] && [ "$(at fixture_unreached)" -lt "$(at fixture_variant_wide)" ] ||
+  problem "--first=fixture_unreached is not between those entered and the variant not entered"
 ! grep -qx no_such_function "$scratch/first" || problem "--first listed a name the program lacks"
 for option in --callee-depth=x --without=everything --omit= --time-limit=0; do
     status=0 && "$tool" "$option" "$fixture" "$fixture.map" "$scratch/bad" "$scratch/bad.ld" "$emulator" "$models" \
