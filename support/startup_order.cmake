@@ -38,34 +38,24 @@ set(tarnova_startup_environment GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2)
 set(tarnova_startup_first _dl_new_object _dl_add_to_namespace_list _dl_setup_hash _dl_lookup_symbol_x do_lookup_x
                           check_match _dl_higher_prime_number)
 
-# startup_order_lacking(PROCESSOR LLD EMULATOR VAR): VAR is set to what
-# tracing a PROCESSOR program lacks, in words for a message, or to "" when
-# nothing: models for PROCESSOR, ld.lld (LLD, a find_program result) and
-# qemu-user's emulator (EMULATOR, likewise).
-function(startup_order_lacking processor lld emulator var)
-  set(lacking)
-  if(NOT startup_order_models_${processor})
-    list(APPEND lacking "an x86-64 or aarch64 target (this one is ${processor})")
-  endif()
-  if(NOT lld)
-    list(APPEND lacking "ld.lld (package lld)")
-  endif()
-  if(NOT emulator)
-    list(APPEND lacking "qemu-user's emulator for ${processor} (package qemu-user)")
-  endif()
-  if(NOT CMAKE_READELF OR NOT CMAKE_OBJDUMP)
-    list(APPEND lacking "the toolchain's readelf and objdump (binutils)")
-  endif()
-  list(JOIN lacking " and " lacking)
-  set(${var} "${lacking}" PARENT_SCOPE)
-endfunction()
-
+# What tracing lacks, in words for a message, or "" when nothing.
 find_program(TARNOVA_LLD ld.lld)
-# The same emulator natively and in a cross build (cmake/emulator.cmake).
-set(tarnova_startup_emulator "${tarnova_qemu}")
 set(tarnova_startup_models ${startup_order_models_${CMAKE_SYSTEM_PROCESSOR}})
-startup_order_lacking("${CMAKE_SYSTEM_PROCESSOR}" "${TARNOVA_LLD}" "${tarnova_startup_emulator}"
-                      tarnova_startup_lacking)
+set(tarnova_startup_lacking)
+if(NOT tarnova_startup_models)
+  list(APPEND tarnova_startup_lacking "an x86-64 or aarch64 target (this one is ${CMAKE_SYSTEM_PROCESSOR})")
+endif()
+if(NOT TARNOVA_LLD)
+  list(APPEND tarnova_startup_lacking "ld.lld (package lld)")
+endif()
+# The same emulator natively and in a cross build (cmake/emulator.cmake).
+if(NOT tarnova_qemu)
+  list(APPEND tarnova_startup_lacking "qemu-user's emulator for ${CMAKE_SYSTEM_PROCESSOR} (package qemu-user)")
+endif()
+if(NOT CMAKE_READELF OR NOT CMAKE_OBJDUMP)
+  list(APPEND tarnova_startup_lacking "the toolchain's readelf and objdump (binutils)")
+endif()
+list(JOIN tarnova_startup_lacking " and " tarnova_startup_lacking)
 
 # The tool, in the build tree of every build that uses or tests it.
 set(tarnova_startup_order_tool ${PROJECT_BINARY_DIR}/startup_order/tarnova_startup_order)
@@ -114,7 +104,7 @@ function(tarnova_startup_order target traced_keyword traced)
   add_custom_command(
     OUTPUT ${order} ${script}
     COMMAND ${tarnova_startup_order_tool} --omit=__wrap_getrandom ${first} $<TARGET_FILE:${traced}> ${map} ${order}
-            ${script} ${tarnova_startup_emulator} ${tarnova_startup_models} ${tarnova_startup_environment}
+            ${script} ${tarnova_qemu} ${tarnova_startup_models} ${tarnova_startup_environment}
     DEPENDS ${traced} ${map} ${tarnova_startup_order_tool} ${ORDER_AWK}
     COMMENT "Tracing ${target}'s start-up under emulation")
   add_custom_target(${target}_startup_order DEPENDS ${order})
@@ -129,38 +119,7 @@ function(tarnova_startup_order target traced_keyword traced)
                                                          ${order})
 endfunction()
 
-# The tool's tests, of a program of the build machine, in native builds: its
-# rules on hand-made texts, wherever the tests run; and the whole tool on
-# small programs of this machine (startup_order/testing/), traced under its
-# own emulator: static ones that run well, fail, never end and loop forever,
-# a dynamically linked one and a static position-independent one. Without
-# what tracing needs, that test says what it lacks and is skipped.
-if(NOT TARNOVA_BUILD_TESTING OR CMAKE_CROSSCOMPILING)
-  return()
+# The tool's tests, in native builds (startup_order/testing/tests.cmake).
+if(TARNOVA_BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
+  include(${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/tests.cmake)
 endif()
-add_test(NAME startup_order.rules COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/order_test.sh ${ORDER_AWK})
-if(tarnova_startup_lacking)
-  add_test(NAME startup_order.whole_tool COMMAND sh -c "echo \"skipped: the test needs $1\"; exit 77" sh
-                                                 ${tarnova_startup_lacking})
-  set_tests_properties(startup_order.whole_tool PROPERTIES SKIP_RETURN_CODE 77)
-  return()
-endif()
-set(fixtures)
-foreach(kind works fails pauses loops dynamic static_pie)
-  set(fixture startup_fixture_${kind})
-  add_executable(${fixture} ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/startup_fixture.c)
-  string(TOUPPER ${kind} kind_macro)
-  target_compile_definitions(${fixture} PRIVATE FIXTURE_${kind_macro})
-  # Built as the product's program is, which has no sanitizer.
-  target_compile_options(${fixture} PRIVATE -fno-sanitize=all)
-  target_link_options(${fixture} PRIVATE -fno-sanitize=all -fuse-ld=lld LINKER:-Map,$<TARGET_FILE:${fixture}>.map)
-  if(kind STREQUAL static_pie)
-    target_link_options(${fixture} PRIVATE -static-pie)
-  elseif(NOT kind STREQUAL dynamic)
-    target_link_options(${fixture} PRIVATE -static)
-  endif()
-  list(APPEND fixtures $<TARGET_FILE:${fixture}>)
-endforeach()
-add_test(NAME startup_order.whole_tool
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/startup_order/testing/startup_order_test.sh ${tarnova_startup_order_tool}
-                 ${tarnova_startup_emulator} ${tarnova_startup_models} ${CMAKE_OBJCOPY} ${fixtures})

@@ -113,17 +113,24 @@ function visit(f, level,    n, k, target, g) {
   }
 }
 
-# Appends the candidates of the groups marked in `wanted` to `placed` order,
-# grouped by kind, then by name.
+# Appends function `f` to the order, unless it is there.
+function place(f) {
+  if (f in in_order) return
+  in_order[f] = 1
+  placed[++order_size] = f
+}
+
+# Appends the candidates of the groups of rank `wanted_rank` that the order
+# lacks, by kind and then name; rank 3 is every group's "rtm" ones, which the
+# other ranks leave out.
 function place_variants(wanted_rank,    g, k, n, member, list, count, i, j, item, fields) {
   count = 0
   for (g in group_rank) {
     if (group_rank[g] != wanted_rank && wanted_rank != 3) continue
     n = split(group[g], member, " ")
     for (k = 1; k <= n; ++k) {
-      if (member[k] in is_placed || member[k] in is_entered) continue
-      if ((kind_of(name[member[k]]) ~ /rtm/) != (wanted_rank == 3)) continue
-      is_placed[member[k]] = 1
+      if (member[k] in in_order || (kind_of(name[member[k]]) ~ /rtm/) != (wanted_rank == 3)) continue
+      in_order[member[k]] = 1
       list[++count] = kind_of(name[member[k]]) " " name[member[k]] " " member[k]
     }
   }
@@ -134,7 +141,7 @@ function place_variants(wanted_rank,    g, k, n, member, list, count, i, j, item
   }
   for (i = 1; i <= count; ++i) {
     split(list[i], fields, " ")
-    placed[++order_size] = fields[3]
+    placed[++order_size] = fields[3]  # in_order already
   }
 }
 
@@ -279,7 +286,6 @@ $1 == "Trace" {  # "Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL"
   f = function_holding(hex(pc))
   if (f && !(f in level_of)) {
     level_of[f] = 0
-    is_entered[f] = 1
     entered[++entered_count] = f
   }
 }
@@ -324,18 +330,10 @@ END {
       if (!(g in group_rank) || rank < group_rank[g]) group_rank[g] = rank
     }
   }
+  for (k = 1; k <= entered_count; ++k) place(entered[k])
+  for (k = 1; k <= first_count; ++k) place(firsts[k])
   if (variants) for (rank = 0; rank <= 3; ++rank) place_variants(rank)
-  for (k = 1; k <= order_size; ++k) variant_at[k] = placed[k]
-  order_size = 0
-  for (k = 1; k <= entered_count; ++k) if (!(entered[k] in is_placed)) placed[++order_size] = entered[k]
-  for (f in is_placed) ++variants_total
-  for (k = 1; k <= first_count; ++k) {
-    if (firsts[k] in is_placed) continue
-    placed[++order_size] = firsts[k]
-    is_placed[firsts[k]] = 1
-  }
-  for (k = 1; k <= variants_total; ++k) placed[++order_size] = variant_at[k]
-  for (k = 1; k <= callees; ++k) if (!(callee[k] in is_placed)) placed[++order_size] = callee[k]
+  for (k = 1; k <= callees; ++k) place(callee[k])
 
   # The read-only-after-relocation data that start-up reads, as far as the
   # program says: what the functions counted as entered name, and what that
