@@ -339,8 +339,8 @@ END {
   # program says: what the functions counted as entered name, and what that
   # data and the TLS image point to (8-byte little-endian words), to
   # `data_depth` steps.
-  for (f in level_of) {
-    if (level_of[f] != 0) continue
+  for (f = 1; f <= functions; ++f) {
+    if (!(f in level_of) || level_of[f] != 0) continue
     n = split(refs[f], named, " ")
     for (k = 1; k <= n; ++k) {
       d = at_or_before(data_start, data_pieces, hex(named[k]))
