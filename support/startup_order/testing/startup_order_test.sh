@@ -6,9 +6,10 @@
 # behind, on a program that fails, never ends, loops forever, is dynamically
 # linked or position-independent, has no symbol table or is missing, and on a
 # missing or foreign link map. --check passes for the program's own order and
-# fails on a name it lacks or that names data. SIGINT, SIGTERM and SIGHUP
-# mid-run, and its parent's death, leave no process of its or the emulator's
-# and no file; SIGKILL leaves no process.
+# fails on a name it lacks or that names data. The script puts the ifunc stubs
+# before .text and the C library's tunables apart at the end of .data.rel.ro.
+# SIGINT, SIGTERM and SIGHUP mid-run, and its parent's death, leave no
+# process of its or the emulator's and no file; SIGKILL leaves no process.
 #   startup_order_test.sh TOOL EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
 set -eu
 [ $# -eq 10 ] || {
@@ -32,6 +33,12 @@ first=$(line fixture_first) second=$(line fixture_second) main=$(line main)
 [ "$(wc -l <"$scratch/order")" -eq "$(sort -u "$scratch/order" | wc -l)" ] || problem "a name is listed twice"
 grep -qx ' *\*startup_fixture\.c\.o(\.rodata \.rodata\.\*)' "$scratch/script" ||
   problem "the script does not put all of the program's own read-only data first: $(cat "$scratch/script")"
+# .init, .fini and the ifunc stubs before .text; start-up's relro data alone
+# after the rest of .data.rel.ro, before the TLS image.
+grep -qx '  .iplt : { \*(.iplt) }' "$scratch/script" && grep -qx '} INSERT BEFORE .text;' "$scratch/script" ||
+  problem "the script does not put the ifunc stubs before .text"
+grep -q 'EXCLUDE_FILE(.*\*libc\.a:dl-tunables\.o' "$scratch/script" && grep -qx '    . = ALIGN(0x10000);' "$scratch/script" &&
+  grep -qx '} INSERT BEFORE .tdata;' "$scratch/script" || problem "the script does not set the relro data read apart"
 "$tool" --check "$fixture" "$scratch/order" || problem "--check failed on the program's own order"
 
 "$tool" "$fixture" "$fixture.map" "$scratch/again" "$scratch/script-again" "$emulator" "$models"
@@ -46,6 +53,9 @@ cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/s
 grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
   problem "without the rules, what the run entered is missing"
 ! grep -q '(\.rodata' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
+"$tool" --without=init --without=relro "$fixture" "$fixture.map" "$scratch/bare" "$scratch/script-bare" "$emulator" \
+  "$models"
+! grep -q 'iplt\|ALIGN' "$scratch/script-bare" || problem "--without=init --without=relro left their sections"
 [ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
 # One NAME=VALUE is a run of its own, with that environment (callees left
 # out, which would list what main calls whether entered or not).
