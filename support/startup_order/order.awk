@@ -15,10 +15,11 @@
 # (1 to place every candidate of the ifunc resolvers reached), first (names,
 # separated by spaces, placed right after the functions entered), omit (names,
 # separated by spaces, that neither file is to list), data_depth (how many
-# pointers deep the data start-up reads is followed), order, objects and
-# relro (the files written: the names in order; the objects that hold them,
-# in the order of the first function each holds; the objects whose
-# read-only-after-relocation data start-up reads).
+# pointers deep the data start-up reads is followed), order, objects, relro
+# and cold (the files written: the names in order; the objects that hold
+# them, in the order of the first function each holds; the objects whose
+# read-only-after-relocation data start-up reads; the size of the rest of
+# that data, in bytes).
 #
 # The order: the functions that the runs entered, in the order first entered
 # (an ifunc's candidate among them, as the models picked it); the functions
@@ -259,6 +260,7 @@ part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an output section, or an inpu
     data_end[data_pieces] = data_start[data_pieces] + hex($3)
     data_object[data_pieces] = "*" file
     data_relro[data_pieces] = output == ".data.rel.ro"
+    data_align[data_pieces] = $4 > 0 ? $4 : 1
     if (output == ".tdata") {  # the TLS image, which every start copies
       hot_data[data_pieces] = 0
       queue[++queued] = data_pieces
@@ -372,6 +374,11 @@ END {
     if (data_relro[d] && !(data_object[d] in relro_listed)) print data_object[d] > relro
     relro_listed[data_object[d]] = 1
   }
+  for (d = 1; d <= data_pieces; ++d) {  # the rest's size, each piece at its alignment
+    if (!data_relro[d] || data_object[d] in relro_listed) continue
+    cold_size += data_end[d] - data_start[d] + (data_align[d] - (data_end[d] - data_start[d]) % data_align[d]) % data_align[d]
+  }
+  print cold_size + 0 > cold
 
   split(omit, omitted_list, " ")
   for (k in omitted_list) omitted[omitted_list[k]] = 1

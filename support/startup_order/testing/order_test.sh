@@ -11,7 +11,7 @@
 # calls deep; nothing else; the objects that hold them, once each, in the
 # order of their first function; and the objects whose read-only-after-
 # relocation data the functions entered name, or the TLS image points to, two
-# pointers deep.
+# pointers deep, and the size of the rest at its alignments.
 #   order_test.sh ORDER_AWK
 set -eu
 [ $# -eq 1 ] || {
@@ -29,14 +29,14 @@ map_line() {  # ADDRESS SIZE INDENT TEXT
 }
 # Runs order.awk on the files of CASE (functions, relocations, code, map,
 # data, log), with the names FIRST placed first, and compares what it lists
-# with CASE.order, CASE.objects and CASE.relro.
+# with CASE.order, CASE.objects, CASE.relro and CASE.cold.
 expect() {  # CASE FIRST
   : >"$scratch/$1.relro-got"
   awk -v depth=3 -v variants=1 -v first="$2" -v omit=never_defined -v data_depth=2 -v order="$scratch/$1.got" \
-    -v objects="$scratch/$1.objects-got" -v relro="$scratch/$1.relro-got" -f "$awk_program" \
+    -v objects="$scratch/$1.objects-got" -v relro="$scratch/$1.relro-got" -v cold="$scratch/$1.cold-got" -f "$awk_program" \
     "$scratch/$1.functions" "$scratch/$1.relocations" "$scratch/$1.code" "$scratch/$1.map" "$scratch/$1.data" \
     "$scratch/$1.log" || problem "$1: order.awk failed"
-  for list in order objects relro; do
+  for list in order objects relro cold; do
     got=$scratch/$1.$list-got
     [ "$list" != order ] || got=$scratch/$1.got
     cmp -s "$scratch/$1.$list" "$got" ||
@@ -173,6 +173,7 @@ Contents of section .data:
  404000 00000000 00000000 20204000 00000000  ........  @.....
 EOF
 printf '%s\n' '*libc.a:hot.o' '*libc.a:C-ctype.o' >"$scratch/x86.relro"
+echo 32 >"$scratch/x86.cold"  # cold.o's and far.o's
 for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
   echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
 done >"$scratch/x86.log"
@@ -237,6 +238,7 @@ EOF
 } >"$scratch/arm.map"
 echo >"$scratch/arm.data"
 echo '*libc.a:dl-tunables.o' >"$scratch/arm.relro"
+echo 32 >"$scratch/arm.cold"
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000400500/00000000/00000000] main" >"$scratch/arm.log"
 printf '%s\n' main __memset_generic __memset_zva64 >"$scratch/arm.order"
 printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
@@ -244,7 +246,7 @@ expect arm ""
 
 # A run that entered none of the functions is a failure.
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000999999/00000000/00000000] elsewhere" >"$scratch/arm.log"
-if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null -v cold=/dev/null \
   -f "$awk_program" "$scratch/arm.functions" "$scratch/arm.relocations" "$scratch/arm.code" "$scratch/arm.map" \
   "$scratch/arm.data" "$scratch/arm.log" 2>"$scratch/err"; then
   problem "no failure when the runs entered no function"
