@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <ostream>
 
 namespace tarnova::types {
@@ -67,7 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // Past 64-bit nanoseconds since the epoch (2262-04-11 23:47:16.854775807).
                       ReadingCase{at(9'223'372'037), year(2262) / 4 / 11, 85'637, 0},
                       ReadingCase{at(253'402'300'799, 999'999'999), year(9999) / 12 / 31, 86'399, 999'999'999},
-                      ReadingCase{at(971'890'963'199), year(32767) / 12 / 31, 86'399, 0}));  // the last second held
+                      ReadingCase{at(971'890'963'199), year(32767) / 12 / 31, 86'399, 0},  // the last second held
+                      // Nanoseconds of a whole second or more carry into the seconds.
+                      ReadingCase{at(0, 1'000'000'000), year(1970) / 1 / 1, 1, 0},
+                      ReadingCase{at(86'399, 1'999'999'999), year(1970) / 1 / 2, 0, 999'999'999},
+                      ReadingCase{at(-1, 1'000'000'001), year(1970) / 1 / 1, 0, 1},
+                      ReadingCase{at(-4, 4'294'967'295), year(1970) / 1 / 1, 0, 294'967'295},
+                      ReadingCase{at(971'890'963'195, 4'000'000'000), year(32767) / 12 / 31, 86'399, 0}));
+
+TEST(UtcTimestamp, DefaultConstructedIsTheEpoch) {
+  // Over storage that holds no date, so that a member left indeterminate shows.
+  alignas(UtcTimestamp) unsigned char storage[sizeof(UtcTimestamp)];
+  std::memset(storage, 0xff, sizeof storage);
+  const UtcTimestamp* stamp = ::new (storage) UtcTimestamp;
+  EXPECT_EQ(*stamp, UtcTimestamp::from_clock_reading(at(0)));
+  EXPECT_EQ(UtcTimestamp{}, UtcTimestamp::from_clock_reading(at(0)));
+}
 
 TEST(UtcTimestamp, NowIsAfterTheEpochAndValid) {
   const UtcTimestamp stamp = UtcTimestamp::now();
@@ -84,12 +101,19 @@ TEST(UtcTimestampDeathTest, AReadingBeforeTheEpochEndsTheProcessWith101) {
               "system time before Unix epoch");
   EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(std::numeric_limits<std::int64_t>::min())),
               ::testing::ExitedWithCode(101), "system time before Unix epoch");
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(-5, 4'294'967'295)), ::testing::ExitedWithCode(101),
+              "system time before Unix epoch");
 }
 
 TEST(UtcTimestampDeathTest, AReadingPastTheLastDateEndsTheProcessWith101) {
   EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(971'890'963'200)), ::testing::ExitedWithCode(101),
               "^failed reading the clock: system time past the year 32767\n$");
   EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(std::numeric_limits<std::int64_t>::max())),
+              ::testing::ExitedWithCode(101), "system time past the year 32767");
+  // A carried second past the last one, and carries that would overflow a sum.
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(971'890'963'199, 1'000'000'000)), ::testing::ExitedWithCode(101),
+              "system time past the year 32767");
+  EXPECT_EXIT(UtcTimestamp::from_clock_reading(at(std::numeric_limits<std::int64_t>::max(), 4'294'967'295)),
               ::testing::ExitedWithCode(101), "system time past the year 32767");
 }
 
