@@ -38,7 +38,8 @@ install(FILES ${PROJECT_BINARY_DIR}/tarnova_core.1.gz DESTINATION ${CMAKE_INSTAL
 
 set_target_properties(tarnova PROPERTIES EXPORT_NAME tarnova)
 install(TARGETS tarnova EXPORT TarnovaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
+        FILE_SET version DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 # A stripping install (cmake --install --strip, and the packages) drops the
 # archive's debug information, as Debian does for static libraries.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)

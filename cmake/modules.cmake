@@ -6,9 +6,9 @@
 # declared before it. The declaration order is the graph's one direction: a
 # module depends only on modules declared earlier, so the graph has no cycle.
 #
-# By default the module belongs to the library: its objects go into the one
-# archive, libtarnova.a (target tarnova, Tarnova::tarnova), and its HEADERS
-# install with it. OBJECT makes it an object library of its own, linked whole
+# By default the module belongs to the library: its objects, compiled as
+# position-independent code, go into the one archive, libtarnova.a (target
+# tarnova, Tarnova::tarnova), and its HEADERS install with it. OBJECT makes it an object library of its own, linked whole
 # into every executable that links it (what replaces a process's functions
 # must be linked whole); STATIC an archive of its own. Neither is installed,
 # so neither has HEADERS.
@@ -49,6 +49,9 @@ function(tarnova_module)
   set_target_properties(${target} PROPERTIES TARNOVA_KIND module TARNOVA_DEPS "${arg_DEPS}"
                                              TARNOVA_HEADERS "${arg_HEADERS}")
   if(NOT arg_OBJECT AND NOT arg_STATIC)
+    # Position-independent, so that the archive links into shared objects
+    # (plugins, language bindings) as well as programs.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_sources(tarnova PRIVATE $<TARGET_OBJECTS:${target}>)
     target_sources(tarnova PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${arg_HEADERS})
     set_property(GLOBAL APPEND PROPERTY tarnova_library_modules ${arg_NAME})
@@ -84,6 +87,9 @@ endfunction()
 #   dep NAME MODULE                            NAME's DEPS
 #   public NAME HEADER                         an installed header of NAME
 #   file NAME FILE                             a source or header of NAME
+#   public tarnova HEADER                      a header of the library as a
+#                                              whole (tarnova/version.h), which
+#                                              any module may include
 # The file appears whole: written beside, then renamed.
 function(tarnova_write_module_table)
   set(table "")
@@ -153,6 +159,11 @@ function(tarnova_write_module_table)
         string(APPEND table "${kind_file} ${name} ${file}\n")
       endforeach()
     endforeach()
+  endforeach()
+  get_target_property(library_headers tarnova HEADER_SET_version)
+  foreach(file IN LISTS library_headers)
+    file(RELATIVE_PATH file ${tarnova_generated} ${file})
+    string(APPEND table "public tarnova ${file}\n")
   endforeach()
   file(WRITE ${PROJECT_BINARY_DIR}/tarnova_modules.txt.new "${table}")
   file(RENAME ${PROJECT_BINARY_DIR}/tarnova_modules.txt.new ${PROJECT_BINARY_DIR}/tarnova_modules.txt)

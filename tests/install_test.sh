@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix, checks what landed there, then uses
 # the installed tree as other components do: every public header compiled on
-# its own, a CMake project through find_package, and a plain compiler through
-# pkg-config. A cross build is checked with its own compiler and toolchain file
+# its own, the version header against the project's, and the examples (a
+# program, and a shared object with a program that links it) built through
+# find_package and through pkg-config, the program printing what
+# docs/library.md says. A cross build is checked with its own compiler and toolchain file
 # (CXX, TARNOVA_TOOLCHAIN_FILE), the target's pkg-config folders
 # (TARNOVA_PKG_CONFIG_LIBDIR) and its programs run under TARNOVA_EMULATOR.
 #   install_test.sh BUILD_DIR SOURCE_DIR
@@ -54,21 +56,34 @@ while read -r header; do
     { echo "does not compile alone: <$header>"; exit 1; }
 done < "$scratch/headers"
 
-source "$source/tests/expected_report.sh"
-want=$consumer_output
-check_consumer() {
-  local got
-  got=$("${emulator[@]}" "$1")
-  [[ $got == "$want" ]] || { echo "$2 consumer printed '$got', expected '$want'"; exit 1; }
+# The version the header gives is the project's.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+printf '#include <tarnova/version.h>\n#include <cstdio>\nint main() { std::printf("%%d.%%d.%%d %%s", %s); }\n' \
+  'TARNOVA_VERSION_MAJOR, TARNOVA_VERSION_MINOR, TARNOVA_VERSION_PATCH, TARNOVA_VERSION' >"$scratch/version.cc"
+"$cxx" -std=c++20 -I"$prefix/include" "$scratch/version.cc" -o "$scratch/version"
+[[ $("${emulator[@]}" "$scratch/version") == "$version $version" ]] ||
+  { echo "tarnova/version.h gives '$("${emulator[@]}" "$scratch/version")', the project $version"; exit 1; }
+
+source "$source/tests/example_output.sh"
+want_registries=$(guide_block "The example prints:")
+want_plugin_host=$(guide_block "The plugin's host prints:")
+check_examples() {  # FOLDER HOW: the example program and the plugin's host, built in FOLDER
+  local program want got
+  for program in registries plugin_host; do
+    want=want_$program
+    got=$("${emulator[@]}" "$1/$program")
+    [[ $got == "${!want}" ]] || { printf '%s: %s printed\n%s\nnot\n%s\n' "$2" "$program" "$got" "${!want}"; exit 1; }
+  done
 }
 
 # CMake, with no language standard of its own.
 toolchain=()
 [[ -z ${TARNOVA_TOOLCHAIN_FILE:-} ]] || toolchain=(--toolchain "$TARNOVA_TOOLCHAIN_FILE")
-cmake -S "$source/tests/consumer" -B "$scratch/cmake-consumer" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
+cmake -S "$source/examples" -B "$scratch/cmake-examples" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
   "${toolchain[@]}" >/dev/null
-cmake --build "$scratch/cmake-consumer" >/dev/null
-check_consumer "$scratch/cmake-consumer/tarnova_consumer" CMake
+cmake --build "$scratch/cmake-examples" >"$scratch/cmake-examples.log" ||
+  { cat "$scratch/cmake-examples.log"; echo "the examples do not build through CMake"; exit 1; }
+check_examples "$scratch/cmake-examples" CMake
 
 # pkg-config and a plain compiler.
 if [[ -n ${TARNOVA_PKG_CONFIG_LIBDIR:-} ]]; then
@@ -82,9 +97,13 @@ for query in "--cflags --libs" "--cflags --libs --static"; do
   read -ra options <<<"$query"
   flags=$(pkg-config "${options[@]}" tarnova)
   [[ $flags/ != *"/./"* && $flags/ != *"/../"* ]] || { echo "pkg-config $query tarnova: paths not normalised: $flags"; exit 1; }
+  out=$scratch/pc${#options[@]}
+  mkdir "$out"
   # shellcheck disable=SC2086  # the flags are words
-  "$cxx" -std=c++20 "$source/tests/consumer/main.cc" -o "$scratch/pc-consumer" $flags ||
+  "$cxx" -std=c++20 "$source/examples/registries.cc" -o "$out/registries" $flags &&
+    "$cxx" -std=c++20 -shared -fPIC "$source/examples/roster_plugin.cc" -o "$out/libroster_plugin.so" $flags &&
+    "$cxx" "$source/examples/plugin_host.cc" -o "$out/plugin_host" -L"$out" -lroster_plugin -Wl,-rpath,"$out" ||
     { echo "pkg-config $query tarnova does not link: $flags"; exit 1; }
-  check_consumer "$scratch/pc-consumer" "pkg-config $query"
+  check_examples "$out" "pkg-config $query"
 done
-echo "installed library works through CMake and pkg-config: $want"
+echo "installed library works through CMake and pkg-config, in programs and shared objects"

@@ -16,8 +16,8 @@ cmake -S "$source/tests/parent" -B "$scratch/build" -G "${TARNOVA_GENERATOR:-Uni
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$scratch/configure.log" ||
   { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$scratch/build" >/dev/null
-source "$source/tests/expected_report.sh"
-[[ $("$scratch/build/tarnova_parent") == "$consumer_output" ]]
+source "$source/tests/example_output.sh"
+[[ $("$scratch/build/tarnova_parent") == "$(guide_block "The example prints:")" ]]
 
 # The targets the parent gets: its own, the library and the modules it is made
 # of, as its configure step lists them (tarnova_modules.txt).

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "tarnova/core/shell/deterministic_shell.h"
-#include "tarnova/tarnova_core/version.h"
 #include "tarnova/types/agent.h"
 #include "tarnova/types/integration.h"
 #include "tarnova/types/starting5.h"
+#include "tarnova/version.h"
 
 namespace tarnova::tarnova_core {
 

@@ -16,7 +16,8 @@ inline constexpr std::string_view kMailDomain = "tarnova.dev";
 
 // One entry of the agent roster: the human founder or one software agent. A
 // plain record; every field is present and the record owns all of its texts and
-// lists outright, sharing none with other records.
+// lists outright, sharing none with other records. Copying it allocates; like a
+// standard container, it may be read from several threads at once.
 struct Agent {
   std::string id;          // lower-case handle, distinct per entry; the e-mail's local part
   std::string name;        // display name, from which `initials` is derived
@@ -47,7 +48,8 @@ struct Agent {
   // Returns a freshly built roster of nineteen entries: the founder
   // ("haldenroe") first, then the eighteen software agents in their fixed
   // order. Reads the clock once, so every entry has the same `created_at`; two
-  // rosters differ in `created_at` alone. Ends the process as
+  // rosters differ in `created_at` alone. May run beside other calls on other
+  // threads. Throws what the host's operator new throws; ends the process as
   // UtcTimestamp::now() does when the clock cannot be read or holds no date.
   static std::vector<Agent> canonical_roster();
 

@@ -19,8 +19,14 @@ namespace tarnova::types {
 // - Input that is not well-formed UTF-8 is read safely: each maximal ill-formed
 //   subsequence counts as one U+FFFD, which is a word character.
 //
-// The result is allocated at its exact length. Allocation failure inside the
-// Unicode library ends the process like any other.
+// The result is allocated at its exact length; that allocation throws what the
+// host's operator new throws. May be called from several threads at once. A
+// failure inside the Unicode library, which only text that is not all ASCII
+// reaches, aborts the process whatever the host's operator new does, after a
+// report on standard error: "memory allocation failed in the Unicode library:
+// U_MEMORY_ALLOCATION_ERROR" when it ran out of memory, "the Unicode library
+// failed: " and its error's name otherwise. A wrong initial is never returned
+// (docs/library.md, "Failures").
 std::string derive_initials(std::string_view display_name);
 
 }  // namespace tarnova::types

@@ -9,7 +9,8 @@
 namespace tarnova::types {
 
 // One member of the founding team of co-founder personas. A plain record that
-// owns its texts. Each optional figure is absent unless the member's role has
+// owns its texts; copying it allocates, and like a standard container it may be
+// read from several threads at once. Each optional figure is absent unless the member's role has
 // it; absent is distinct from the empty text and from 0.
 struct Starting5 {
   std::string name;                             // display name ("Calder": a first name may stand alone)
@@ -24,7 +25,9 @@ struct Starting5 {
 
   // Returns a freshly built team of four members (not five, whatever the
   // report's label says): "Liora Venn", "Calder", "Tovah Linn", "Marlo", in this
-  // order. Reads no clock; two calls return equal, independent lists.
+  // order. Reads no clock; two calls return equal, independent lists, and may
+  // run at once on several threads. Throws what the host's operator new throws;
+  // never ends the process.
   static std::vector<Starting5> canonical();
 
   friend bool operator==(const Starting5&, const Starting5&) = default;

@@ -12,7 +12,7 @@
 namespace tarnova::core::hash {
 namespace {
 
-SipKey draw_from_system() {
+SipKey draw_from_system() noexcept {
   SipKey key;
   auto* out = reinterpret_cast<unsigned char*>(&key);
   std::size_t filled = 0;
@@ -37,7 +37,7 @@ SipKey draw_from_system() {
 
 }  // namespace
 
-SipKey fresh_random_key() {
+SipKey fresh_random_key() noexcept {
   static const SipKey drawn = draw_from_system();
   // A 64-bit count, so that no process lives to see it wrap, under a lock: a
   // 64-bit atomic needs libatomic on processors without 64-bit atomic

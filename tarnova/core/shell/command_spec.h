@@ -11,7 +11,10 @@ namespace tarnova::core::shell {
 // What the shell knows of one whitelisted command: its parameters, limits and
 // codes. The command's name is not part of it: it is the key under which the
 // shell stores the CommandSpec.
-// A plain record that owns all of its texts.
+// A plain record that owns all of its texts. Copying it allocates, and throws
+// what the host's operator new throws; like a standard container, it may be
+// read from several threads at once, but written only by one with no readers
+// (docs/library.md).
 struct CommandSpec {
   // Parameter names, in order; names only, with no types or defaults.
   std::vector<std::string> params;
