@@ -5,8 +5,9 @@
 # that is not executable (which some C libraries' start files, as Debian 12's
 # for MIPS, would otherwise ask for). Each is added only where the caller's
 # flags (a distribution's) say nothing of that kind, so theirs win: Debian's
-# -D_FORTIFY_SOURCE=3 stays 3. Not position-independent, by decision
-# (docs/design.md, "Hardening"). Set for the folder, so that it reaches every
+# -D_FORTIFY_SOURCE=3 stays 3. The programs are not position-independent, by
+# decision (docs/design.md, "Hardening"); the library's objects are
+# (cmake/modules.cmake). Set for the folder, so that it reaches every
 # target and none of a parent project's.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" hardening_build_type)
 set(tarnova_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${hardening_build_type}}")
