@@ -13,9 +13,8 @@
 # must be linked whole); STATIC an archive of its own. Neither is installed,
 # so neither has HEADERS.
 #
-# tarnova_write_module_table() writes what was declared to
-# tarnova_modules.txt in the build folder, which tools/check-module-deps and
-# the install and subproject tests read.
+# tarnova_write_module_table() lists the library's modules and their HEADERS
+# for the install and subproject tests.
 function(tarnova_module)
   cmake_parse_arguments(PARSE_ARGV 0 arg "OBJECT;STATIC" "NAME" "SOURCES;HEADERS;DEPS")
   set(target tarnova_${arg_NAME})
@@ -46,8 +45,7 @@ function(tarnova_module)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_include_directories(${target} SYSTEM PRIVATE ${ICU_INCLUDE_DIRS})
   list(TRANSFORM arg_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  set_target_properties(${target} PROPERTIES TARNOVA_KIND module TARNOVA_DEPS "${arg_DEPS}"
-                                             TARNOVA_HEADERS "${arg_HEADERS}")
+  set_target_properties(${target} PROPERTIES TARNOVA_HEADERS "${arg_HEADERS}")
   if(NOT arg_OBJECT AND NOT arg_STATIC)
     # Position-independent, so that the archive links into shared objects
     # (plugins, language bindings) as well as programs.
@@ -76,95 +74,29 @@ function(tarnova_link_modules target scope)
   endforeach()
 endfunction()
 
-# tarnova_write_module_table(): after every folder is added, writes one line
-# per fact of the targets under tarnova/, in declaration order, paths from the
-# source root (or from the generated folder, for generated headers):
-#   module NAME FOLDER library|object|static   a module (NAME without tarnova_)
-#   test TARGET FOLDER                         a test (tarnova_test)
-#   program TARGET FOLDER                      another executable: its folder
-#                                              holds the program's own headers
-#   other TARGET FOLDER                        any other target
-#   dep NAME MODULE                            NAME's DEPS
-#   public NAME HEADER                         an installed header of NAME
-#   file NAME FILE                             a source or header of NAME
-#   public tarnova HEADER                      a header of the library as a
-#                                              whole (tarnova/version.h), which
-#                                              any module may include
-# The file appears whole: written beside, then renamed.
+# tarnova_write_module_table(): after every folder is added, writes the
+# library's modules and the headers each installs to tarnova_modules.txt in
+# the build folder, for the install and subproject tests, one a line:
+#   module NAME FOLDER library   (NAME without tarnova_, FOLDER from the source root)
+#   public NAME HEADER           (HEADER as installed under include/; NAME tarnova
+#                                 for the library's own, tarnova/version.h)
 function(tarnova_write_module_table)
   set(table "")
-  get_property(folders DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
-  list(FILTER folders INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tarnova/")
-  set(targets "")
-  while(folders)
-    list(POP_FRONT folders folder)
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND folders ${subfolders})
-    get_property(folder_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    list(APPEND targets ${folder_targets})
-  endwhile()
-  # Modules in the order they were declared, then everything else.
-  get_property(modules GLOBAL PROPERTY tarnova_modules)
-  list(TRANSFORM modules PREPEND tarnova_)
-  list(REMOVE_ITEM targets ${modules})
-  get_property(library_modules GLOBAL PROPERTY tarnova_library_modules)
-  foreach(target IN LISTS modules targets)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${source_dir})
-    get_target_property(kind ${target} TARNOVA_KIND)
-    get_target_property(type ${target} TYPE)
-    set(name ${target})
-    if(kind STREQUAL "module")
-      string(REGEX REPLACE "^tarnova_" "" name ${target})
-      if(name IN_LIST library_modules)
-        set(how library)
-      elseif(type STREQUAL "STATIC_LIBRARY")
-        set(how static)
-      else()
-        set(how object)
-      endif()
-      string(APPEND table "module ${name} ${folder} ${how}\n")
-    elseif(kind STREQUAL "test")
-      string(APPEND table "test ${name} ${folder}\n")
-    elseif(type STREQUAL "EXECUTABLE")
-      string(APPEND table "program ${name} ${folder}\n")
-    else()
-      string(APPEND table "other ${name} ${folder}\n")
-    endif()
-    get_target_property(deps ${target} TARNOVA_DEPS)
-    get_target_property(headers ${target} TARNOVA_HEADERS)
-    get_target_property(sources ${target} SOURCES)
-    foreach(dep IN LISTS deps)
-      if(dep)
-        string(APPEND table "dep ${name} ${dep}\n")
-      endif()
-    endforeach()
-    foreach(kind_file IN ITEMS public file)
-      if(kind_file STREQUAL "public")
-        set(files ${headers})
-      else()
-        set(files ${sources})
-      endif()
-      foreach(file IN LISTS files)
-        if(NOT file OR file MATCHES "^\\$<")
-          continue()
-        endif()
-        cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${source_dir} NORMALIZE)
-        cmake_path(IS_PREFIX tarnova_generated ${file} NORMALIZE generated)
-        if(generated)
-          file(RELATIVE_PATH file ${tarnova_generated} ${file})
-        else()
-          file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR} ${file})
-        endif()
-        string(APPEND table "${kind_file} ${name} ${file}\n")
-      endforeach()
+  get_property(modules GLOBAL PROPERTY tarnova_library_modules)
+  foreach(name IN LISTS modules)
+    get_target_property(folder tarnova_${name} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(APPEND table "module ${name} ${folder} library\n")
+    get_target_property(headers tarnova_${name} TARNOVA_HEADERS)
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR} ${header})
+      string(APPEND table "public ${name} ${header}\n")
     endforeach()
   endforeach()
   get_target_property(library_headers tarnova HEADER_SET_version)
-  foreach(file IN LISTS library_headers)
-    file(RELATIVE_PATH file ${tarnova_generated} ${file})
-    string(APPEND table "public tarnova ${file}\n")
+  foreach(header IN LISTS library_headers)
+    file(RELATIVE_PATH header ${tarnova_generated} ${header})
+    string(APPEND table "public tarnova ${header}\n")
   endforeach()
-  file(WRITE ${PROJECT_BINARY_DIR}/tarnova_modules.txt.new "${table}")
-  file(RENAME ${PROJECT_BINARY_DIR}/tarnova_modules.txt.new ${PROJECT_BINARY_DIR}/tarnova_modules.txt)
+  file(WRITE ${PROJECT_BINARY_DIR}/tarnova_modules.txt "${table}")
 endfunction()
