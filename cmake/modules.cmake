@@ -8,10 +8,10 @@
 #
 # By default the module belongs to the library: its objects, compiled as
 # position-independent code, go into the one archive, libtarnova.a (target
-# tarnova, Tarnova::tarnova), and its HEADERS install with it. OBJECT makes it an object library of its own, linked whole
-# into every executable that links it (what replaces a process's functions
-# must be linked whole); STATIC an archive of its own. Neither is installed,
-# so neither has HEADERS.
+# tarnova, Tarnova::tarnova), and its HEADERS install with it. OBJECT makes it
+# an object library of its own, linked whole into every executable that links
+# it (what replaces a process's functions must be linked whole); STATIC an
+# archive of its own. Neither is installed, so neither has HEADERS.
 #
 # tarnova_write_module_table() lists the library's modules and their HEADERS
 # for the install and subproject tests.
