@@ -11,42 +11,28 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Three components, one Debian package each: the program and its manual page
-# (tarnova-core), the library with everything needed to build against it
-# (libtarnova-dev), and the program's debug information (tarnova-core-dbgsym),
-# which the release build keeps apart under the program's build ID. What only
-# the project's own packages carry (the debug split, each package's licence and
-# changelog, the debug package's documentation link, the lintian override) is
-# EXCLUDE_FROM_ALL: a component's own install, which CPack makes, puts it in
-# place, a plain install never does, so a distribution's packaging tools, which
-# make those themselves, find nothing of theirs in the install.
-install(TARGETS tarnova_core RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-if(tarnova_release_build)
-  install(DIRECTORY ${PROJECT_BINARY_DIR}/debug/ DESTINATION lib/debug COMPONENT debug EXCLUDE_FROM_ALL)
-endif()
-function(tarnova_gzip source output)
-  add_custom_command(
-    OUTPUT ${output}
-    COMMAND gzip -9 --no-name --stdout ${source} > ${output}
-    DEPENDS ${source}
-    COMMENT "Compressing ${source}")
-endfunction()
-tarnova_gzip(${tarnova_manual} tarnova_core.1.gz)
-tarnova_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog.gz)
-add_custom_target(tarnova_compressed_docs ALL DEPENDS tarnova_core.1.gz changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/tarnova_core.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+# The Debian packages split this install (packaging/debian/*.install); their
+# licences, changelogs, stripping and debug symbols are debhelper's.
+install(TARGETS tarnova_core RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+add_custom_command(
+  OUTPUT tarnova_core.1.gz
+  COMMAND gzip -9 --no-name --stdout ${tarnova_manual} > tarnova_core.1.gz
+  DEPENDS ${tarnova_manual}
+  COMMENT "Compressing the manual page")
+add_custom_target(tarnova_manual_page ALL DEPENDS tarnova_core.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/tarnova_core.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set_target_properties(tarnova PROPERTIES EXPORT_NAME tarnova)
-install(TARGETS tarnova EXPORT TarnovaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
-        FILE_SET version DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-# A stripping install (cmake --install --strip, and the packages) drops the
-# archive's debug information, as Debian does for static libraries.
+install(TARGETS tarnova EXPORT TarnovaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        FILE_SET version DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# A stripping install (cmake --install --strip) drops the archive's debug
+# information, as dh_strip does for static libraries.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND ${CMAKE_STRIP} --strip-debug --enable-deterministic-archives
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tarnova>\"
     COMMAND_ERROR_IS_FATAL ANY)
-endif()" COMPONENT development)
+endif()")
 
 # pkg-config: the prefix is written in when installing, the one installed to
 # (cmake --install --prefix, or /usr in the packages), so that the paths print
@@ -59,12 +45,12 @@ install(CODE "string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
 configure_file(${PROJECT_BINARY_DIR}/tarnova.pc ${PROJECT_BINARY_DIR}/pkgconfig/\${destination}/tarnova.pc @ONLY)
 file(INSTALL ${PROJECT_BINARY_DIR}/pkgconfig/\${destination}/tarnova.pc
   DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
-  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)" COMPONENT development)
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)")
 
 set(tarnova_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tarnova)
-install(EXPORT TarnovaTargets NAMESPACE Tarnova:: DESTINATION ${tarnova_cmake_dir} COMPONENT development)
+install(EXPORT TarnovaTargets NAMESPACE Tarnova:: DESTINATION ${tarnova_cmake_dir})
 configure_package_config_file(cmake/TarnovaConfig.cmake.in ${PROJECT_BINARY_DIR}/TarnovaConfig.cmake
                               INSTALL_DESTINATION ${tarnova_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/TarnovaConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/TarnovaConfig.cmake ${PROJECT_BINARY_DIR}/TarnovaConfigVersion.cmake
-        DESTINATION ${tarnova_cmake_dir} COMPONENT development)
+        DESTINATION ${tarnova_cmake_dir})
