@@ -39,7 +39,7 @@ cp -R "$tree/packaging/debian" "$tree/debian"
 DEB_BUILD_OPTIONS="parallel=$(nproc)${arch:+ crossbuildcanrunhostbinaries}"
 case $profile in
   distribution) check_options=() fortify=-D_FORTIFY_SOURCE=3 ;;
-  static) check_options=(-Pstatic,nocheck) fortify=-D_FORTIFY_SOURCE=2 DEB_BUILD_OPTIONS+=" nocheck" ;;
+  static) check_options=(-Pstatic,nocheck) DEB_BUILD_OPTIONS+=" nocheck" ;;
   *) echo "usage: debian_build_test.sh SOURCE_DIR EXPECTED_REPORT distribution|static [ARCH EMULATOR]"; exit 2 ;;
 esac
 if [[ -n $arch ]]; then
@@ -53,11 +53,14 @@ fi
   { echo "skipped: the build dependencies${arch:+ for $arch} are not installed:"; cat "$scratch/deps"; exit 77; }
 options=(-us -uc -b "${check_options[@]}")
 
-# The distribution's compilers and flags alone, with the fortification asked for.
+# The distribution's compilers and flags alone, with the fortification asked
+# for or, in the static profile, the distribution's own.
 unset CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS MAKELEVEL DEB_BUILD_PROFILES
 if [[ $profile == distribution ]]; then
   for kind in CPPFLAGS CFLAGS CXXFLAGS; do export "DEB_${kind}_STRIP=-D_FORTIFY_SOURCE=2"; done
   export DEB_CPPFLAGS_APPEND=$fortify
+else
+  fortify=$(dpkg-buildflags --get CPPFLAGS | grep -o -- '-D_FORTIFY_SOURCE=[0-9]*')
 fi
 export DEB_BUILD_OPTIONS
 export MAKEFLAGS=--output-sync=target
