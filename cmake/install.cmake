@@ -26,13 +26,6 @@ set_target_properties(tarnova PROPERTIES EXPORT_NAME tarnova)
 install(TARGETS tarnova EXPORT TarnovaTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         FILE_SET version DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-# A stripping install (cmake --install --strip) drops the archive's debug
-# information, as dh_strip does for static libraries.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND ${CMAKE_STRIP} --strip-debug --enable-deterministic-archives
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tarnova>\"
-    COMMAND_ERROR_IS_FATAL ANY)
-endif()")
 
 # pkg-config: the prefix is written in when installing, the one installed to
 # (cmake --install --prefix, or /usr in the packages), so that the paths print
