@@ -27,10 +27,8 @@ for file in bin/tarnova_core share/man/man1/tarnova_core.1.gz "$libdir/libtarnov
   "$libdir/cmake/Tarnova/TarnovaConfig.cmake" "$libdir/pkgconfig/tarnova.pc"; do
   [[ -f $prefix/$file ]] || { echo "not installed: $file"; exit 1; }
 done
-# Nothing else: what the install list in docs/packaging.md names, and nothing
-# that belongs to the project's Debian packages alone (each package's licence
-# and changelog, the debug split and its documentation link, the lintian
-# override), which a distribution's packaging makes itself.
+# Nothing else: the install list of docs/packaging.md; licences, changelogs and
+# debug symbols are the packaging's.
 unexpected=$(cd "$prefix" && find . ! -type d | sed 's@^\./@@' | grep -Ev \
   -e '^(bin/tarnova_core|share/man/man1/tarnova_core\.1\.gz)$' \
   -e "^$libdir/(libtarnova\.a|pkgconfig/tarnova\.pc|cmake/Tarnova/[A-Za-z-]+\.cmake)\$" \

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A parent project that adds this one as a subproject gets the library and
-# nothing else: no program, tests, benchmarks, install rules or packages, and
+# nothing else: no program, tests, benchmarks or install rules, and
 # it needs neither GoogleTest nor Google Benchmark.
 #   subproject_test.sh SOURCE_DIR
 set -euo pipefail
@@ -29,7 +29,6 @@ grep -qx tarnova_parent <<<"$targets" && grep -qx tarnova <<<"$targets" ||
   { echo "the parent's code model lacks the parent or the library:"; echo "$targets"; exit 1; }
 others=$(grep -Evx "tarnova_parent|tarnova|$modules" <<<"$targets" || true)
 [[ -z $others ]] || { echo "the parent got targets besides the library:"; echo "$others"; exit 1; }
-[[ ! -e $scratch/build/CPackConfig.cmake && ! -e $scratch/build/tarnova/CTestTestfile.cmake ]] ||
-  { echo "the parent got packages or tests"; exit 1; }
+[[ ! -e $scratch/build/tarnova/CTestTestfile.cmake ]] || { echo "the parent got tests"; exit 1; }
 cmake --install "$scratch/build" --prefix "$scratch/prefix" >/dev/null
 [[ ! -e $scratch/prefix ]] || { echo "the parent's install holds:"; find "$scratch/prefix" -type f; exit 1; }
