@@ -21,12 +21,13 @@ namespace types = tarnova::types;
 
 int main() {
   // The command whitelist: a hash map whose order differs from run to run, so
-  // commands are looked up by name. An absent limit is not a limit of 0.
+  // commands are looked up by name. A limit may be absent, which is not 0.
   const shell::DeterministicShell whitelist = shell::DeterministicShell::create();
   const shell::CommandSpec& read = whitelist.commands.at("mcp.file_read");
-  std::printf("%zu commands; mcp.file_read: %zu parameters, %llu s, %s\n", whitelist.commands.size(),
-              read.params.size(), static_cast<unsigned long long>(read.timeout_secs.value()),
-              read.rate_limit.value().c_str());
+  if (read.timeout_secs && read.rate_limit) {
+    std::printf("%zu commands; mcp.file_read: %zu parameters, %llu s, %s\n", whitelist.commands.size(),
+                read.params.size(), static_cast<unsigned long long>(*read.timeout_secs), read.rate_limit->c_str());
+  }
   const shell::CommandSpec& approval = whitelist.commands.at("human.request_approval");
   std::printf("human.request_approval: %s\n", approval.timeout_secs ? "a time limit" : "no time limit");
 
