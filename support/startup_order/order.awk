@@ -15,11 +15,14 @@
 # (1 to place every candidate of the ifunc resolvers reached), first (names,
 # separated by spaces, placed right after the functions entered), omit (names,
 # separated by spaces, that neither file is to list), data_depth (how many
-# pointers deep the data start-up reads is followed), order, objects, relro
-# and cold (the files written: the names in order; the objects that hold
+# pointers deep the data start-up reads is followed), order, objects, relro,
+# cold and hot (the files written: the names in order; the objects that hold
 # them, in the order of the first function each holds; the objects whose
 # read-only-after-relocation data start-up reads; the size of the rest of
-# that data, in bytes).
+# that data, in bytes; the size of the code start-up may run, in bytes, as
+# lld lays it out: .init, .fini and .iplt, then the pieces of .text that hold
+# the functions counted as entered and the candidates of the first two lots,
+# each piece whole at its alignment, in the order of its first function).
 #
 # The order: the functions that the runs entered, in the order first entered
 # (an ifunc's candidate among them, as the models picked it); the functions
@@ -70,6 +73,11 @@ function at_or_before(starts, count, address,    low, high, middle) {
     else high = middle - 1
   }
   return count > 0 && starts[low] <= address ? low : 0
+}
+
+# `offset` raised to a multiple of `alignment`.
+function align_up(offset, alignment) {
+  return offset + (alignment - offset % alignment) % alignment
 }
 
 # The index of the function that holds `address`, or 0.
@@ -155,6 +163,7 @@ part == 1 {
   name[functions] = $3
   if (!(key($1) in function_at)) function_at[key($1)] = functions
   function_named[$3] = function_at[key($1)]
+  all_named[$3] = all_named[$3] " " functions
   next
 }
 
@@ -240,7 +249,11 @@ part == 3 {
 
 part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an output section, or an input section indented by 8
   if ($1 !~ /^[0-9a-f]+$/) next
-  if (substr($0, 50, 1) != " ") output = substr($0, 50)
+  if (substr($0, 50, 1) != " ") {
+    output = substr($0, 50)
+    output_size[output] = hex($3)
+    output_align[output] = $4 > 0 ? $4 : 1
+  }
   if (substr($0, 50, 8) != "        " || substr($0, 58, 1) == " ") next
   file = substr($0, 58)
   sub(/:\([^(]*\)$/, "", file)
@@ -254,6 +267,8 @@ part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an output section, or an inpu
     piece_start[pieces] = hex($1)
     piece_end[pieces] = piece_start[pieces] + hex($3)
     piece_object[pieces] = "*" file
+    piece_align[pieces] = $4 > 0 ? $4 : 1
+    piece_in_text[pieces] = output == ".text"
   } else if (output ~ /^(\.tdata|\.data|\.data\.rel\.ro)$/ && hex($3) > 0) {
     ++data_pieces
     data_start[data_pieces] = hex($1)
@@ -310,11 +325,12 @@ END {
   n = split(first, first_list, " ")
   for (k = 1; k <= n; ++k) {
     f = function_named[first_list[k]]
-    if (!f || f in level_of) continue
-    level_of[f] = 0
-    firsts[++first_count] = f
+    if (!f) continue
     split(calls[f], called, " ")
     for (c in called) called_first[called[c]] = 1
+    if (f in level_of) continue  # entered, and placed as entered
+    level_of[f] = 0
+    firsts[++first_count] = f
   }
   for (k = 1; k <= entered_count; ++k) visit(entered[k], 0)
   for (k = 1; k <= first_count; ++k) visit(firsts[k], 0)
@@ -334,7 +350,9 @@ END {
   }
   for (k = 1; k <= entered_count; ++k) place(entered[k])
   for (k = 1; k <= first_count; ++k) place(firsts[k])
-  if (variants) for (rank = 0; rank <= 3; ++rank) place_variants(rank)
+  if (variants) for (rank = 0; rank <= 1; ++rank) place_variants(rank)
+  hot_count = order_size
+  if (variants) for (rank = 2; rank <= 3; ++rank) place_variants(rank)
   for (k = 1; k <= callees; ++k) place(callee[k])
 
   # The read-only-after-relocation data that start-up reads, as far as the
@@ -382,6 +400,27 @@ END {
 
   split(omit, omitted_list, " ")
   for (k in omitted_list) omitted[omitted_list[k]] = 1
+  # The code start-up may run: lld puts the pieces of .text that hold a
+  # function of a name the order lists first, in the order of their first
+  # such name, and a name moves every function of that name (static ones of
+  # several objects).
+  hot_size = 0
+  n = split(".init .fini .iplt", before_text, " ")
+  for (k = 1; k <= n; ++k) {
+    if (before_text[k] in output_size) hot_size = align_up(hot_size, output_align[before_text[k]]) + output_size[before_text[k]]
+  }
+  hot_size = align_up(hot_size, ".text" in output_align ? output_align[".text"] : 1)
+  for (k = 1; k <= hot_count; ++k) {
+    if (name[placed[k]] in omitted) continue
+    n = split(all_named[name[placed[k]]], same, " ")
+    for (i = 1; i <= n; ++i) {
+      p = at_or_before(piece_start, pieces, start[same[i]])
+      if (!p || start[same[i]] >= piece_end[p] || !piece_in_text[p] || p in piece_placed) continue
+      piece_placed[p] = 1
+      hot_size = align_up(hot_size, piece_align[p]) + piece_end[p] - piece_start[p]
+    }
+  }
+  print hot_size > hot
   for (k = 1; k <= order_size; ++k) {
     if (name[placed[k]] in omitted) continue
     if (!(name[placed[k]] in written)) print name[placed[k]] > order

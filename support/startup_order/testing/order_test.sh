@@ -11,7 +11,12 @@
 # calls deep; nothing else; the objects that hold them, once each, in the
 # order of their first function; and the objects whose read-only-after-
 # relocation data the functions entered name, or the TLS image points to, two
-# pointers deep, and the size of the rest at its alignments.
+# pointers deep, and the size of the rest at its alignments; and the size of
+# the code start-up may run as lld lays it out (.init, .fini and .iplt, then
+# each piece of .text that holds a function of the first two lots, at its
+# alignment, the pieces of a static name's every function among them). A
+# name given first that the runs entered still makes what it calls first-lot
+# candidates.
 #   order_test.sh ORDER_AWK
 set -eu
 [ $# -eq 1 ] || {
@@ -22,21 +27,22 @@ awk_program=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 problem() { echo "order_test: $*" >&2; exit 1; }
-# A line of lld's map: VMA, LMA, SIZE, ALIGN and an output section (INDENT 0),
-# an input section (8) or a symbol (16).
-map_line() {  # ADDRESS SIZE INDENT TEXT
-  printf '%16x %16x %8x %5d %*s%s\n' "0x$1" "0x$1" "0x$2" 16 "$3" "" "$4"
+# A line of lld's map: VMA, LMA, SIZE, ALIGN (16 unless given) and an output
+# section (INDENT 0), an input section (8) or a symbol (16).
+map_line() {  # ADDRESS SIZE INDENT TEXT [ALIGN]
+  printf '%16x %16x %8x %5d %*s%s\n' "0x$1" "0x$1" "0x$2" "${5:-16}" "$3" "" "$4"
 }
 # Runs order.awk on the files of CASE (functions, relocations, code, map,
 # data, log), with the names FIRST placed first, and compares what it lists
-# with CASE.order, CASE.objects, CASE.relro and CASE.cold.
+# with CASE.order, CASE.objects, CASE.relro, CASE.cold and CASE.hot.
 expect() {  # CASE FIRST
   : >"$scratch/$1.relro-got"
   awk -v depth=3 -v variants=1 -v first="$2" -v omit=never_defined -v data_depth=2 -v order="$scratch/$1.got" \
-    -v objects="$scratch/$1.objects-got" -v relro="$scratch/$1.relro-got" -v cold="$scratch/$1.cold-got" -f "$awk_program" \
+    -v objects="$scratch/$1.objects-got" -v relro="$scratch/$1.relro-got" -v cold="$scratch/$1.cold-got" \
+    -v hot="$scratch/$1.hot-got" -f "$awk_program" \
     "$scratch/$1.functions" "$scratch/$1.relocations" "$scratch/$1.code" "$scratch/$1.map" "$scratch/$1.data" \
     "$scratch/$1.log" || problem "$1: order.awk failed"
-  for list in order objects relro cold; do
+  for list in order objects relro cold hot; do
     got=$scratch/$1.$list-got
     [ "$list" != order ] || got=$scratch/$1.got
     cmp -s "$scratch/$1.$list" "$got" ||
@@ -186,6 +192,9 @@ printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unalig
   __memcmp_sse2 __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep >"$scratch/x86.order"
 printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strchr-sse2.o' \
   '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+# The pieces of crt1.o, libc-start.o, memcpy.o, main.cc.o, strchr-sse2.o and
+# memcmp.o: the first two lots' candidates, not the rtm one's or the callees'.
+echo 336 >"$scratch/x86.hot"
 expect x86 "_dl_new_object no_such_function"
 # Without a name first, _dl_new_object is a callee, after the variants, and
 # the candidates it calls come after those that main calls.
@@ -194,7 +203,62 @@ printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unalig
   __memcpy_avx_unaligned_rtm _dl_new_object _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
 printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:memcmp.o' \
   '*libc.a:strchr-sse2.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+echo 304 >"$scratch/x86.hot"  # strchr-sse2.o's candidates are of the rest
 expect x86 ""
+# Named first and entered too, _dl_new_object stays where entered, and the
+# candidates it calls still join the first lot, before those main calls.
+for part in functions relocations code map data log relro cold; do cp "$scratch/x86.$part" "$scratch/x86-entered.$part"; done
+echo "Trace 0: 0x7f0000 [0000000000000000/0000000000401040/0040c0b3/00000200] somewhere" >>"$scratch/x86-entered.log"
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy _dl_new_object \
+  __strchr_avx2 __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcmp_avx2_movbe __memcmp_sse2 \
+  __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep >"$scratch/x86-entered.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strchr-sse2.o' \
+  '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86-entered.objects"
+echo 336 >"$scratch/x86-entered.hot"
+expect x86-entered _dl_new_object
+
+# The layout of what start-up may run: .init, .fini and .iplt, each at its
+# alignment, then .text at its own, then the pieces in the order of their
+# first function, each at its alignment; a static name's every function
+# moves with it (helper, of a.o and b.o), what the order lists later does not.
+cat >"$scratch/layout.functions" <<'EOF'
+0000000000401000 12 _start
+0000000000401040 20 helper
+0000000000401100 20 helper
+0000000000401200 16 cold_function
+EOF
+echo >"$scratch/layout.relocations"
+sed "s/\\\\t/$tab/g" >"$scratch/layout.code" <<'EOF'
+Disassembly of section .text:
+
+0000000000401000 <_start>:
+  401000:\tcall   401040 <helper>
+0000000000401040 <helper>:
+  401040:\tcall   401200 <cold_function>
+EOF
+{
+  map_line 400f00 17 0 .init 4
+  map_line 400f00 17 8 "/usr/lib/x86_64-linux-gnu/crti.o:(.init)" 4
+  map_line 400f18 9 0 .fini 4
+  map_line 400f30 30 0 .iplt 16
+  map_line 401000 210 0 .text 64
+  map_line 401000 c 8 "/usr/lib/x86_64-linux-gnu/crt1.o:(.text)" 4
+  map_line 401040 2b 8 "a.o:(.text)" 64
+  map_line 401100 13 8 "b.o:(.text)" 32
+  map_line 401200 10 8 "c.o:(.text)" 16
+} >"$scratch/layout.map"
+echo >"$scratch/layout.data"
+for pc in 401000 401040; do
+  echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
+done >"$scratch/layout.log"
+printf '%s\n' _start helper cold_function >"$scratch/layout.order"
+printf '%s\n' '*crt1.o' '*a.o' '*c.o' >"$scratch/layout.objects"
+: >"$scratch/layout.relro"
+echo 0 >"$scratch/layout.cold"
+# .init 0x17, .fini from 0x18 to 0x21, .iplt from 0x30 to 0x60, .text from
+# 0x80: crt1.o to 0x8c, a.o from 0xc0 to 0xeb, b.o from 0x100 to 0x113.
+echo 275 >"$scratch/layout.hot"
+expect layout ""
 
 # aarch64: a resolver's candidates from adrp and add, its stub's slot from
 # adrp and ldr, data that main names by adrp and ldr.
@@ -242,6 +306,7 @@ echo 32 >"$scratch/arm.cold"
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000400500/00000000/00000000] main" >"$scratch/arm.log"
 printf '%s\n' main __memset_generic __memset_zva64 >"$scratch/arm.order"
 printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
+echo 1040 >"$scratch/arm.hot"
 expect arm ""
 
 # A run that entered none of the functions is a failure.

@@ -7,7 +7,9 @@
 # linked or position-independent, has no symbol table or is missing, and on a
 # missing or foreign link map. --check passes for the program's own order and
 # fails on a name it lacks or that names data. The script puts the ifunc stubs
-# before .text and the C library's tunables apart at the end of .data.rel.ro.
+# before .text, in a segment that starts where its window puts it (not with
+# --without=window), and the C library's tunables apart at the end of
+# .data.rel.ro.
 # SIGINT, SIGTERM and SIGHUP mid-run, and its parent's death, leave no
 # process of its or the emulator's and no file; SIGKILL leaves no process.
 #   startup_order_test.sh TOOL EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
@@ -37,6 +39,8 @@ grep -qx ' *\*startup_fixture\.c\.o(\.rodata \.rodata\.\*)' "$scratch/script" ||
 # after the rest of .data.rel.ro, before the TLS image.
 grep -qx '  .iplt : { \*(.iplt) }' "$scratch/script" && grep -qx '} INSERT BEFORE .text;' "$scratch/script" ||
   problem "the script does not put the ifunc stubs before .text"
+grep -qx '  .init ALIGN(0x10000) + 0x[0-9a-f]* : { KEEP(\*(SORT_NONE(.init))) }' "$scratch/script" ||
+  problem "the script does not start the executable segment in its window: $(grep init "$scratch/script")"
 grep -q 'EXCLUDE_FILE(.*\*libc\.a:dl-tunables\.o' "$scratch/script" && grep -qx '    . = ALIGN(0x10000);' "$scratch/script" &&
   grep -qx '} INSERT BEFORE .tdata;' "$scratch/script" || problem "the script does not set the relro data read apart"
 "$tool" --check "$fixture" "$scratch/order" || problem "--check failed on the program's own order"
@@ -56,6 +60,9 @@ grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
 "$tool" --without=init --without=relro "$fixture" "$fixture.map" "$scratch/bare" "$scratch/script-bare" "$emulator" \
   "$models"
 ! grep -q 'iplt\|ALIGN' "$scratch/script-bare" || problem "--without=init --without=relro left their sections"
+"$tool" --without=window "$fixture" "$fixture.map" "$scratch/unaligned" "$scratch/script-unaligned" "$emulator" "$models"
+grep -qx '  .init : { KEEP(\*(SORT_NONE(.init))) }' "$scratch/script-unaligned" ||
+  problem "--without=window still moves the executable segment: $(grep init "$scratch/script-unaligned")"
 [ "$(wc -l <"$scratch/entered")" -lt "$(wc -l <"$scratch/order")" ] || problem "the rules left out nothing"
 # One NAME=VALUE is a run of its own, with that environment (callees left
 # out, which would list what main calls whether entered or not).
