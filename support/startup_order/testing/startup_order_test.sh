@@ -10,8 +10,13 @@
 # before .text, in a segment that starts where its window puts it (not with
 # --without=window), and the C library's tunables apart at the end of
 # .data.rel.ro.
-# SIGINT, SIGTERM and SIGHUP mid-run, and its parent's death, leave no
-# process of its or the emulator's and no file; SIGKILL leaves no process.
+# Its time limit ends a run within twice the limit, and its log's bound stops
+# the log at the bound (both by their effect, on an emulator of the test's
+# own); its caller's environment reaches no run; a rename of SCRIPT that
+# fails takes ORDER back. SIGINT, SIGTERM and SIGHUP mid-run, and its
+# parent's death, leave no process of its or the emulator's and no file;
+# SIGKILL leaves no process; each wait is bounded by the clock, so that a
+# fault fails the test, not ctest's time-out.
 #   startup_order_test.sh TOOL EMULATOR MODELS OBJCOPY WORKS FAILS PAUSES LOOPS DYNAMIC STATIC_PIE
 set -eu
 [ $# -eq 10 ] || {
@@ -20,7 +25,11 @@ set -eu
 }
 tool=$1 emulator=$2 models=$3 objcopy=$4 fixture=$5 failing=$6 pausing=$7 looping=$8 dynamic=$9 static_pie=${10}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# What a run under test left is ended with the test, so that a fault fails it
+# now rather than at the run's time limit.
+run=
+# shellcheck disable=SC2086 # the PIDs, one a word
+trap '[ -z "$run" ] || kill -s KILL $run 2>/dev/null || true; rm -rf "$scratch"' EXIT
 problem() { echo "startup_order_test: $*" >&2; exit 1; }
 
 "$tool" "$fixture" "$fixture.map" "$scratch/order" "$scratch/script" "$emulator" "$models" || problem "the tool failed on $fixture"
@@ -70,6 +79,10 @@ grep -qx '  .init : { KEEP(\*(SORT_NONE(.init))) }' "$scratch/script-unaligned" 
 "$tool" --callee-depth=0 "$fixture" "$fixture.map" "$scratch/environment" "$scratch/script-environment" "$emulator" \
   "$models" FIXTURE_ENVIRONMENT=1
 grep -qx fixture_from_environment "$scratch/environment" || problem "the run with NAME=VALUE is missing"
+# The tool's own environment reaches no run.
+FIXTURE_ENVIRONMENT=1 "$tool" --callee-depth=0 "$fixture" "$fixture.map" "$scratch/builder" "$scratch/script-builder" \
+  "$emulator" "$models"
+! grep -qx fixture_from_environment "$scratch/builder" || problem "a run saw the environment of the tool's caller"
 # The names given --first follow those entered, before the variant that the
 # run did not enter.
 "$tool" --first=fixture_unreached --first=no_such_function "$fixture" "$fixture.map" "$scratch/first" \
@@ -118,6 +131,48 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit sec
   expect_failure "cannot run $scratch/no-qemu (qemu-user's emulator): No such file or directory" \
     "$fixture" "$fixture.map" "$scratch/failed" "$scratch/failed.ld" "$scratch/no-qemu" "$models"
 }
+# SCRIPT's folder missing, the second rename fails: the first file is taken
+# back.
+if "$tool" "$fixture" "$fixture.map" "$scratch/renamed" "$scratch/no-folder/renamed.ld" "$emulator" "$models" \
+  2>"$scratch/err"; then problem "no failure with SCRIPT in a missing folder"; fi
+[ ! -e "$scratch/renamed" ] || problem "a failed rename of SCRIPT left ORDER behind"
+! ls -d "$scratch"/.startup_order.* >/dev/null 2>&1 || problem "a failed rename of SCRIPT left $(ls -d "$scratch"/.startup_order.*)"
+# The limits by their effect, with an emulator of the test's own: the time
+# limit ends one that would sleep for ever within twice its time from its
+# start, and the log's bound stops one that writes its log for ever at the
+# bound. It sees no PATH (env -i), so it names its programs whole.
+cat >"$scratch/sleeper" <<EOF
+#!/bin/sh
+: >"$scratch/sleeper-started"
+exec /bin/sleep 1000
+EOF
+cat >"$scratch/writer" <<EOF
+#!/bin/sh
+while [ \$# -gt 0 ]; do if [ "\$1" = -D ]; then log=\$2; fi; shift; done
+kib=0
+while /usr/bin/head -c 1024 /dev/zero >>"\$log"; do kib=\$((kib + 1)); echo \$kib >"$scratch/writer-kib"; done
+exit 1
+EOF
+chmod +x "$scratch/sleeper" "$scratch/writer"
+"$tool" --time-limit=3 "$fixture" "$fixture.map" "$scratch/failed" "$scratch/failed.ld" "$scratch/sleeper" "$models" \
+  2>"$scratch/err" &
+limited=$!
+tries=0
+until [ -e "$scratch/sleeper-started" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 600 ] || problem "the sleeping emulator never started: $(cat "$scratch/err")"
+  sleep 0.1
+done
+started=$(date +%s)
+status=0 && wait "$limited" || status=$?
+[ "$status" -eq 1 ] && grep -qF "did not end within its time limit of 3 s" "$scratch/err" ||
+  problem "the time limit: status $status, and it said: $(cat "$scratch/err")"
+[ $(($(date +%s) - started)) -lt 6 ] || problem "a time limit of 3 s ended the emulator after $(($(date +%s) - started)) s"
+status=0 && "$tool" --trace-limit=1 "$fixture" "$fixture.map" "$scratch/failed" "$scratch/failed.ld" "$scratch/writer" \
+  "$models" 2>"$scratch/err" || status=$?
+[ "$status" -eq 1 ] && grep -qF "logged more than its trace limit of 1048576 bytes" "$scratch/err" ||
+  problem "the trace limit: status $status, and it said: $(cat "$scratch/err")"
+[ "$(cat "$scratch/writer-kib")" -eq 1024 ] || problem "a trace limit of 1 MiB let $(cat "$scratch/writer-kib") KiB be written"
 { cat "$scratch/order" && echo not_in_the_fixture; } >"$scratch/foreign"
 if "$tool" --check "$fixture" "$scratch/foreign" 2>"$scratch/err"; then problem "--check passed a name the program lacks"; fi
 grep -qF "lacks 1 of the" "$scratch/err" && grep -qF "(not_in_the_fixture)" "$scratch/err" ||
@@ -132,32 +187,43 @@ grep -qF "lists nothing" "$scratch/err" || problem "--check said: $(cat "$scratc
 
 # Interruptions. Each run is in a folder of its own, with a copy of the
 # program that never ends, so that every process of the run names the folder.
-# The processes whose command line names FOLDER, one a line.
+# The processes whose command line names FOLDER, one a line: read once when
+# the run is under way, and once at the end.
 processes_naming() {  # FOLDER
   for process in /proc/[0-9]*; do
     if { tr '\0' ' ' <"$process/cmdline"; } 2>/dev/null | grep -qF "$1"; then echo "${process#/proc/}"; fi
   done
 }
-# Succeeds when none is left within 20 s (the kernel's parent-death signal is
-# quick, but a loaded machine may be slow to reap).
-none_left() {  # FOLDER
-  tries=0
-  while [ -n "$(processes_naming "$1")" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || return 1
-    sleep 0.1
+# Succeeds when every process PID is gone within 20 s of the clock (the
+# kernel's parent-death signal is quick, but a loaded machine may be slow to
+# reap); a zombie of a living parent counts as gone.
+gone() {  # PID...
+  deadline=$(($(date +%s) + 20))
+  for pid in "$@"; do
+    while kill -0 "$pid" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || return 1
+      sleep 0.1
+    done
   done
+}
+# Waits for the launched process, at most 20 s of the clock; its status, or
+# 124 when it was still running and was killed.
+wait_launched() {
+  (sleep 20 && kill -s KILL "$launched") >/dev/null 2>&1 &
+  watchdog=$!
+  status=0 && wait "$launched" || status=$?
+  if kill "$watchdog" 2>/dev/null; then wait "$watchdog" || true; else status=124; fi
 }
 # Starts the tool in FOLDER on the program that never ends, with `launch`
 # (the tool's own command, or a parent that starts it), and returns once the
-# emulator is writing its log.
+# emulator is writing its log, with the processes of the run in `run`.
 start_run() {  # FOLDER LAUNCH...
   folder=$1
   shift
   mkdir "$folder"
   cp "$pausing" "$folder/program" && cp "$pausing.map" "$folder/program.map"
   "$@" "$tool" --time-limit=300 "$folder/program" "$folder/program.map" "$folder/order" "$folder/script" \
-    "$emulator" "$models" 2>"$folder/err" &
+    "$emulator" "$models" >/dev/null 2>"$folder/err" &
   launched=$!
   tries=0
   until ls "$folder"/.startup_order.*/log >/dev/null 2>&1; do
@@ -165,26 +231,30 @@ start_run() {  # FOLDER LAUNCH...
     [ "$tries" -lt 600 ] || problem "the emulator never started: $(cat "$folder/err")"
     sleep 0.1
   done
+  run=$(processes_naming "$folder")
+  [ "$(echo "$run" | wc -l)" -ge 3 ] || problem "the run's processes are not the tool's, the limit's and the emulator's: $run"
 }
+# shellcheck disable=SC2086 # the PIDs, one a word
 for signal in INT TERM HUP; do
   start_run "$scratch/$signal" env --default-signal
   kill -s "$signal" "$launched"
-  status=0 && wait "$launched" || status=$?
-  [ "$status" -gt 128 ] && [ "$(kill -l "$status")" = "$signal" ] ||
-    problem "SIG$signal: the tool ended with status $status, not of the signal"
-  none_left "$scratch/$signal" || problem "SIG$signal left processes: $(processes_naming "$scratch/$signal")"
+  wait_launched
+  [ "$status" -gt 128 ] && [ "$status" -ne 137 ] && [ "$(kill -l "$status")" = "$signal" ] ||
+    problem "SIG$signal: the tool ended with status $status, not of the signal (124: not within 20 s)"
+  gone $run || problem "SIG$signal left processes: $(processes_naming "$scratch/$signal")"
+  [ -z "$(processes_naming "$scratch/$signal")" ] || problem "SIG$signal left processes: $(processes_naming "$scratch/$signal")"
   [ "$(ls -A "$scratch/$signal")" = "$(printf 'err\nprogram\nprogram.map')" ] ||
     problem "SIG$signal left files: $(ls -A "$scratch/$signal")"
 done
 start_run "$scratch/KILL" env --default-signal
 kill -s KILL "$launched"
-wait "$launched" || true
-none_left "$scratch/KILL" || problem "SIGKILL left processes: $(processes_naming "$scratch/KILL")"
+wait_launched
+gone $run || problem "SIGKILL left processes: $(processes_naming "$scratch/KILL")"
 # Its parent gone: a shell that started it, killed.
 start_run "$scratch/orphaned" sh -c '"$@" & wait' sh
 kill -s KILL "$launched"
-wait "$launched" || true
-none_left "$scratch/orphaned" || problem "its parent's death left processes: $(processes_naming "$scratch/orphaned")"
+wait_launched
+gone $run || problem "its parent's death left processes: $(processes_naming "$scratch/orphaned")"
 [ "$(ls -A "$scratch/orphaned")" = "$(printf 'err\nprogram\nprogram.map')" ] ||
   problem "its parent's death left files: $(ls -A "$scratch/orphaned")"
 echo "startup_order_test: passed"
