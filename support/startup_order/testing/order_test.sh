@@ -75,14 +75,18 @@ cat >"$scratch/x86.functions" <<'EOF'
 0000000000401140 16 __memcmp_sse2
 0000000000401150 16 __memcmp_avx2_movbe
 0000000000401160 16 __memcpy_avx_unaligned_rtm
+0000000000401170 16 strlen_ifunc
+0000000000401180 16 __strlen_sse2
+0000000000401190 16 __strlen_avx2_rtm
 EOF
 cat >"$scratch/x86.relocations" <<'EOF'
 
-Relocation section '.rela.dyn' at offset 0x2b8 contains 2 entries:
+Relocation section '.rela.dyn' at offset 0x2b8 contains 4 entries:
     Offset             Info             Type               Symbol's Value  Symbol's Name + Addend
 0000000000403000  0000000000000025 R_X86_64_IRELATIVE                        401050
 0000000000403008  0000000000000025 R_X86_64_IRELATIVE                        401090
 0000000000403010  0000000000000025 R_X86_64_IRELATIVE                        401120
+0000000000403018  0000000000000025 R_X86_64_IRELATIVE                        401170
 EOF
 tab=$(printf '\t')
 sed "s/\\\\t/$tab/g" >"$scratch/x86.code" <<'EOF'
@@ -117,16 +121,21 @@ Disassembly of section .text:
   4010c0:\tcall   401110 <too_deep>
 00000000004010d0 <_dl_debug_printf>:
   4010d0:\tjne    4010c0 <cold_error>
+  4010d2:\tlea    0xf5a(%rip),%rdi        # 402030 <far_table>
   4010d6:\tjmp    401100 <_dl_debug_vdprintf>
 00000000004010f0 <main>:
   4010f0:\tmov    0xf0a(%rip),%rax        # 402000 <hot_table>
   4010f7:\tcall   401f20 <memcmp>
-  4010fc:\tret
+  4010fc:\tlea    -0x43(%rip),%rsi        # 4010c0 <cold_error>
+  401103:\tlea    -0xa(%rip),%rdx        # 401100 <_dl_debug_vdprintf>
 0000000000401100 <_dl_debug_vdprintf>:
   401100:\tcall   401110 <too_deep>
 0000000000401120 <memcmp_ifunc>:
   401120:\tlea    0x10(%rip),%rax        # 401140 <__memcmp_sse2>
   401127:\tlea    0x12(%rip),%rax        # 401150 <__memcmp_avx2_movbe>
+0000000000401170 <strlen_ifunc>:
+  401170:\tlea    0x9(%rip),%rax        # 401180 <__strlen_sse2>
+  401177:\tlea    0x12(%rip),%rax        # 401190 <__strlen_avx2_rtm>
 
 Disassembly of section .iplt:
 
@@ -137,8 +146,8 @@ Disassembly of section .iplt:
   401f10:\tjmp    *0x20f2(%rip)        # 403008 <_GLOBAL_OFFSET_TABLE_+0x20>
   401f16:\tpush   $0x1
 0000000000401f20 <memcmp>:
-  401f20:\tjmp    *0x20ea(%rip)        # 403010 <_GLOBAL_OFFSET_TABLE_+0x28>
-  401f26:\tpush   $0x2
+  401f20:\tjmpq   *0x20ea(%rip)        # 0x403010 <_GLOBAL_OFFSET_TABLE_+0x28>
+  401f26:\tpushq  $0x2
 EOF
 {
   echo "             VMA              LMA     Size Align Out     In      Symbol"
@@ -151,9 +160,10 @@ EOF
   map_line 4010c0 20 8 "/usr/lib/x86_64-linux-gnu/libc.a(dl-misc.o):(.text)"
   map_line 4010e0 40 8 "main.cc.o:(.text.main)"
   map_line 401120 50 8 "/usr/lib/x86_64-linux-gnu/libc.a(memcmp.o):(.text)"
+  map_line 401170 30 8 "/usr/lib/x86_64-linux-gnu/libc.a(strlen.o):(.text)"
   map_line 402000 40 0 .data.rel.ro
   map_line 402000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(hot.o):(.data.rel.ro)"
-  map_line 402010 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(cold.o):(.data.rel.ro)"
+  map_line 402010 c 8 "/usr/lib/x86_64-linux-gnu/libc.a(cold.o):(.data.rel.ro)"
   map_line 402020 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(C-ctype.o):(.data.rel.ro.local)"
   map_line 402030 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(far.o):(.data.rel.ro)"
   map_line 403000 10 0 .tdata
@@ -179,43 +189,46 @@ Contents of section .data:
  404000 00000000 00000000 20204000 00000000  ........  @.....
 EOF
 printf '%s\n' '*libc.a:hot.o' '*libc.a:C-ctype.o' >"$scratch/x86.relro"
-echo 32 >"$scratch/x86.cold"  # cold.o's and far.o's
-for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010; do
+echo 32 >"$scratch/x86.cold"  # cold.o's 12 bytes at 16, and far.o's 16
+for pc in 401000 401010 401030 401015 401068 4010f0 4010e8 401010 401180; do
   echo "Trace 0: 0x7f0000 [0000000000000000/0000000000$pc/0040c0b3/00000200] somewhere"
 done >"$scratch/x86.log"
 # An entered candidate stays where entered. Named first, _dl_new_object
 # counts as entered: the candidates it calls join the first lot, and its
-# callees are three calls deep from it. Those that main calls come next; the
-# restricted-transactional-memory ones last.
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy \
+# callees are three calls deep from it. Those that main calls come next
+# (through a stub in LLVM objdump's form); the restricted-transactional-memory
+# ones last, that of a group whose stub nothing calls too. The addresses of
+# cold_error and of the callee _dl_debug_vdprintf that main takes make no
+# candidates, main being no resolver; the relro data that the callee
+# _dl_debug_printf names is not start-up's.
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy __strlen_sse2 \
   _dl_new_object __strchr_avx2 __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcmp_avx2_movbe \
-  __memcmp_sse2 __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep >"$scratch/x86.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strchr-sse2.o' \
-  '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
-# The pieces of crt1.o, libc-start.o, memcpy.o, main.cc.o, strchr-sse2.o and
-# memcmp.o: the first two lots' candidates, not the rtm one's or the callees'.
-echo 336 >"$scratch/x86.hot"
+  __memcmp_sse2 __strlen_avx2_rtm __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep \
+  >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strlen.o' \
+  '*libc.a:strchr-sse2.o' '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
+# The pieces of crt1.o, libc-start.o, memcpy.o, main.cc.o, strlen.o,
+# strchr-sse2.o and memcmp.o: the first two lots' candidates, not the rtm
+# ones' or the callees'.
+echo 384 >"$scratch/x86.hot"
 expect x86 "_dl_new_object no_such_function"
+# Named first and entered too, where the runs last entered it, _dl_new_object
+# stays where entered, and the candidates it calls still join the first lot,
+# before those main calls: the same lists.
+for part in functions relocations code map data log order objects relro cold hot; do
+  cp "$scratch/x86.$part" "$scratch/x86-entered.$part"
+done
+echo "Trace 0: 0x7f0000 [0000000000000000/0000000000401040/0040c0b3/00000200] somewhere" >>"$scratch/x86-entered.log"
+expect x86-entered _dl_new_object
 # Without a name first, _dl_new_object is a callee, after the variants, and
 # the candidates it calls come after those that main calls.
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy \
+printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy __strlen_sse2 \
   __memcpy_avx_unaligned __memcpy_evex_unaligned __memcmp_avx2_movbe __memcmp_sse2 __strchr_avx2 __strchr_sse2 \
-  __memcpy_avx_unaligned_rtm _dl_new_object _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:memcmp.o' \
+  __strlen_avx2_rtm __memcpy_avx_unaligned_rtm _dl_new_object _dl_debug_printf _dl_debug_vdprintf >"$scratch/x86.order"
+printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strlen.o' '*libc.a:memcmp.o' \
   '*libc.a:strchr-sse2.o' '*libc.a:dl-misc.o' >"$scratch/x86.objects"
-echo 304 >"$scratch/x86.hot"  # strchr-sse2.o's candidates are of the rest
+echo 352 >"$scratch/x86.hot"  # strchr-sse2.o's candidates are of the rest
 expect x86 ""
-# Named first and entered too, _dl_new_object stays where entered, and the
-# candidates it calls still join the first lot, before those main calls.
-for part in functions relocations code map data log relro cold; do cp "$scratch/x86.$part" "$scratch/x86-entered.$part"; done
-echo "Trace 0: 0x7f0000 [0000000000000000/0000000000401040/0040c0b3/00000200] somewhere" >>"$scratch/x86-entered.log"
-printf '%s\n' _start __libc_start_main _dl_non_dynamic_init __memcpy_sse2_unaligned main frame_dummy _dl_new_object \
-  __strchr_avx2 __memcpy_avx_unaligned __memcpy_evex_unaligned __strchr_sse2 __memcmp_avx2_movbe __memcmp_sse2 \
-  __memcpy_avx_unaligned_rtm _dl_debug_printf _dl_debug_vdprintf too_deep >"$scratch/x86-entered.order"
-printf '%s\n' '*crt1.o' '*libc.a:libc-start.o' '*libc.a:memcpy.o' '*main.cc.o' '*libc.a:strchr-sse2.o' \
-  '*libc.a:memcmp.o' '*libc.a:dl-misc.o' >"$scratch/x86-entered.objects"
-echo 336 >"$scratch/x86-entered.hot"
-expect x86-entered _dl_new_object
 
 # The layout of what start-up may run: .init, .fini and .iplt, each at its
 # alignment, then .text at its own, then the pieces in the order of their

@@ -65,6 +65,7 @@ cmp -s "$scratch/order" "$scratch/again" && cmp -s "$scratch/script" "$scratch/s
   "$scratch/entered" "$scratch/script-entered" "$emulator" "$models"
 grep -qx main "$scratch/entered" && grep -qx fixture_first "$scratch/entered" ||
   problem "without the rules, what the run entered is missing"
+! grep -qx fixture_variant_wide "$scratch/entered" || problem "--without=variants still lists the variant not entered"
 ! grep -q '(\.rodata' "$scratch/script-entered" || problem "--without=rodata still moves read-only data"
 "$tool" --without=init --without=relro "$fixture" "$fixture.map" "$scratch/bare" "$scratch/script-bare" "$emulator" \
   "$models"
@@ -128,6 +129,11 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit sec
   expect_failure "is malformed" $(on "$scratch/truncated" "$fixture.map")
   expect_failure "cannot read $scratch/missing.map: No such file or directory" $(on "$fixture" "$scratch/missing.map")
   expect_failure "is not the link map of $fixture" $(on "$fixture" "$dynamic.map")
+  # A stale map: the same addresses, another size of .text.
+  awk '!stale && substr($0, 50) == ".text" { $0 = substr($0, 1, 34) sprintf("%8s", "fffff") substr($0, 43); stale = 1 } 1' \
+    "$fixture.map" >"$scratch/stale.map"
+  ! cmp -s "$fixture.map" "$scratch/stale.map" || problem "the stale map is the map"
+  expect_failure "is not the link map of $fixture: it has .text at" $(on "$fixture" "$scratch/stale.map")
   expect_failure "cannot run $scratch/no-qemu (qemu-user's emulator): No such file or directory" \
     "$fixture" "$fixture.map" "$scratch/failed" "$scratch/failed.ld" "$scratch/no-qemu" "$models"
 }
