@@ -7,7 +7,9 @@
 #   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver;
 #   3. `objdump -d --no-show-raw-insn`: direct calls and jumps, and the
 #      function addresses that the resolvers take (their candidates);
-#   4. lld's link map: which object file holds each piece of code and data;
+#   4. lld's link map: which object file holds each piece of code and data,
+#      read in the columns that its first line names ("VMA LMA Size Align
+#      Out In Symbol"; another first line is refused);
 #   5. `objdump -s` of .tdata, .data and .data.rel.ro: the data's bytes;
 #   6. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
 #      in the order the runs were made.
@@ -247,15 +249,26 @@ part == 3 {
   next
 }
 
-part == 4 {  # lld's map: VMA LMA SIZE ALIGN, then an output section, or an input section indented by 8
+part == 4 && FNR == 1 {  # lld's header names the columns: an output section under Out, an input section under In
+  if ($0 !~ /^ +VMA +LMA +Size +Align +Out +In +Symbol$/) {
+    print FILENAME ":1: not the header of lld's map (VMA LMA Size Align Out In Symbol): " $0 > "/dev/stderr"
+    refused = 1
+    exit 1
+  }
+  out_column = index($0, " Out ") + 1
+  in_column = index($0, " In ") + 1
+  next
+}
+
+part == 4 {  # VMA LMA SIZE ALIGN, then an output section, or an input section, or a symbol
   if ($1 !~ /^[0-9a-f]+$/) next
-  if (substr($0, 50, 1) != " ") {
-    output = substr($0, 50)
+  if (substr($0, out_column, 1) != " ") {
+    output = substr($0, out_column)
     output_size[output] = hex($3)
     output_align[output] = $4 > 0 ? $4 : 1
   }
-  if (substr($0, 50, 8) != "        " || substr($0, 58, 1) == " ") next
-  file = substr($0, 58)
+  if (substr($0, out_column, in_column - out_column) ~ /[^ ]/ || substr($0, in_column, 1) == " ") next
+  file = substr($0, in_column)
   sub(/:\([^(]*\)$/, "", file)
   sub(/.*\//, "", file)  # "libc.a(memset.o)" is "*libc.a:memset.o"
   if (file ~ /\)$/) {
@@ -308,6 +321,7 @@ $1 == "Trace" {  # "Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL"
 }
 
 END {
+  if (refused) exit 1
   if (entered_count == 0) {
     print "the runs entered none of the program's functions" > "/dev/stderr"
     exit 1

@@ -27,8 +27,11 @@ awk_program=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 problem() { echo "order_test: $*" >&2; exit 1; }
-# A line of lld's map: VMA, LMA, SIZE, ALIGN (16 unless given) and an output
-# section (INDENT 0), an input section (8) or a symbol (16).
+# lld's map's first line, which names its columns; a line of the map: VMA,
+# LMA, SIZE, ALIGN (16 unless given) and an output section (INDENT 0), an
+# input section (8) or a symbol (16).
+map_header='             VMA              LMA     Size Align Out     In      Symbol'
+
 map_line() {  # ADDRESS SIZE INDENT TEXT [ALIGN]
   printf '%16x %16x %8x %5d %*s%s\n' "0x$1" "0x$1" "0x$2" "${5:-16}" "$3" "" "$4"
 }
@@ -150,7 +153,7 @@ Disassembly of section .iplt:
   401f26:\tpushq  $0x2
 EOF
 {
-  echo "             VMA              LMA     Size Align Out     In      Symbol"
+  echo "$map_header"
   map_line 401000 200 0 .text
   map_line 401000 10 8 "/usr/lib/x86_64-linux-gnu/crt1.o:(.text)"
   map_line 401000 10 16 _start
@@ -250,6 +253,7 @@ Disassembly of section .text:
   401040:\tcall   401200 <cold_function>
 EOF
 {
+  echo "$map_header"
   map_line 400f00 17 0 .init 4
   map_line 400f00 17 8 "/usr/lib/x86_64-linux-gnu/crti.o:(.init)" 4
   map_line 400f18 9 0 .fini 4
@@ -306,6 +310,7 @@ Disassembly of section .iplt:
   40040c:\tbr\tx17
 EOF
 {
+  echo "$map_header"
   map_line 400100 500 0 .text
   map_line 400100 400 8 "/usr/lib/aarch64-linux-gnu/libc.a(memset.o):(.text)"
   map_line 400500 10 8 "main.cc.o:(.text.main)"
@@ -322,9 +327,20 @@ printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
 echo 1040 >"$scratch/arm.hot"
 expect arm ""
 
+# A map whose first line is not lld's header is refused, naming the file
+# and the line: its columns would be guessed.
+sed 1d "$scratch/arm.map" >"$scratch/headless.map"
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+  -v cold=/dev/null -v hot=/dev/null -f "$awk_program" "$scratch/arm.functions" "$scratch/arm.relocations" \
+  "$scratch/arm.code" "$scratch/headless.map" "$scratch/arm.data" "$scratch/arm.log" 2>"$scratch/err"; then
+  problem "a map without lld's header was read"
+fi
+grep -qF "$scratch/headless.map:1: not the header of lld's map" "$scratch/err" || problem "it said: $(cat "$scratch/err")"
+
 # A run that entered none of the functions is a failure.
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000999999/00000000/00000000] elsewhere" >"$scratch/arm.log"
-if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null -v cold=/dev/null \
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+  -v cold=/dev/null -v hot=/dev/null \
   -f "$awk_program" "$scratch/arm.functions" "$scratch/arm.relocations" "$scratch/arm.code" "$scratch/arm.map" \
   "$scratch/arm.data" "$scratch/arm.log" 2>"$scratch/err"; then
   problem "no failure when the runs entered no function"

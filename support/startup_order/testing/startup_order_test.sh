@@ -129,6 +129,9 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit sec
   expect_failure "is malformed" $(on "$scratch/truncated" "$fixture.map")
   expect_failure "cannot read $scratch/missing.map: No such file or directory" $(on "$fixture" "$scratch/missing.map")
   expect_failure "is not the link map of $fixture" $(on "$fixture" "$dynamic.map")
+  # A map whose first line is not lld's header: its columns would be guessed.
+  sed 1d "$fixture.map" >"$scratch/headless.map"
+  expect_failure "$scratch/headless.map:1: not the header of lld's map" $(on "$fixture" "$scratch/headless.map")
   # A stale map: the same addresses, another size of .text.
   awk '!stale && substr($0, 50) == ".text" { $0 = substr($0, 1, 34) sprintf("%8s", "fffff") substr($0, 43); stale = 1 } 1' \
     "$fixture.map" >"$scratch/stale.map"
