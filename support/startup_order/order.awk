@@ -4,7 +4,9 @@
 #   1. its functions, "START SIZE NAME" (START in hex, SIZE as readelf
 #      prints it), sorted by start and then name, so that of aliases the
 #      first by name stands for the start;
-#   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver;
+#   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver, the
+#      last column under its header's "Symbol's Name + Addend" (another
+#      header is refused);
 #   3. `objdump -d --no-show-raw-insn`: direct calls and jumps, and the
 #      function addresses that the resolvers take (their candidates);
 #   4. lld's link map: which object file holds each piece of code and data,
@@ -180,6 +182,12 @@ part == 2 && FNR == 1 {  # a function without a size ends where the next starts
       }
     }
   }
+}
+
+part == 2 && $1 == "Offset" && $0 !~ /^ +Offset +Info +Type +Symbol's Value +Symbol's Name \+ Addend$/ {
+  print FILENAME ":" FNR ": not the header of readelf -r (Offset Info Type Symbol's Value Symbol's Name + Addend): " $0 > "/dev/stderr"
+  refused = 1
+  exit 1
 }
 
 part == 2 && $3 ~ /_IRELATIVE$/ {

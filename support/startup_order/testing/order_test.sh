@@ -327,8 +327,17 @@ printf '%s\n' '*main.cc.o' '*libc.a:memset.o' >"$scratch/arm.objects"
 echo 1040 >"$scratch/arm.hot"
 expect arm ""
 
-# A map whose first line is not lld's header is refused, naming the file
-# and the line: its columns would be guessed.
+# Relocations under another header than readelf's, and a map whose first
+# line is not lld's header, are refused, naming the file and the line: their
+# columns would be guessed.
+sed 's/Symbol.s Name + Addend/Addend/' "$scratch/x86.relocations" >"$scratch/other-header.relocations"
+if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+  -v cold=/dev/null -v hot=/dev/null -f "$awk_program" "$scratch/x86.functions" "$scratch/other-header.relocations" \
+  "$scratch/x86.code" "$scratch/x86.map" "$scratch/x86.data" "$scratch/x86.log" 2>"$scratch/err"; then
+  problem "relocations under another header were read"
+fi
+grep -qF "$scratch/other-header.relocations:3: not the header of readelf -r" "$scratch/err" ||
+  problem "it said: $(cat "$scratch/err")"
 sed 1d "$scratch/arm.map" >"$scratch/headless.map"
 if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
   -v cold=/dev/null -v hot=/dev/null -f "$awk_program" "$scratch/arm.functions" "$scratch/arm.relocations" \

@@ -132,6 +132,14 @@ on() {  # PROGRAM [MAP]: the tool's arguments for PROGRAM, within time_limit sec
   # A map whose first line is not lld's header: its columns would be guessed.
   sed 1d "$fixture.map" >"$scratch/headless.map"
   expect_failure "$scratch/headless.map:1: not the header of lld's map" $(on "$fixture" "$scratch/headless.map")
+  # readelf's symbol table under another header: its columns would be
+  # guessed. The tool's copy runs a readelf that renames a column.
+  sed "s|^readelf=.*|readelf='$scratch/readelf'|" "$tool" >"$scratch/tool" && chmod +x "$scratch/tool"
+  printf '#!/bin/sh\n%s "$@" | sed "s/ Ndx Name$/ Index Name/"\n' "$(sed -n "s/^readelf='\(.*\)'$/\1/p" "$tool")" \
+    >"$scratch/readelf" && chmod +x "$scratch/readelf"
+  real_tool=$tool tool=$scratch/tool
+  expect_failure "of readelf -s is not the header read" $(on "$fixture")
+  tool=$real_tool
   # A stale map: the same addresses, another size of .text.
   awk '!stale && substr($0, 50) == ".text" { $0 = substr($0, 1, 34) sprintf("%8s", "fffff") substr($0, 43); stale = 1 } 1' \
     "$fixture.map" >"$scratch/stale.map"
