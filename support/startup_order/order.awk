@@ -99,11 +99,32 @@ function object_holding(address,    p) {
   return p && address < piece_end[p] ? piece_object[p] : ""
 }
 
+# Refuses the line being read, which is not `form`: what follows would be guessed.
+function refuse(form) {
+  print FILENAME ":" FNR ": not " form ": " $0 > "/dev/stderr"
+  refused = 1
+  exit 1
+}
+
+# Field `j`, an address as objdump prints it (GNU's "4a1230", LLVM's "0x4a1230"), or a refusal.
+function address_in(j, form) {
+  if ($j !~ /^(0x)?[0-9a-f]+$/) refuse(form)
+  return $j
+}
+
 # The address that objdump names after "#", past field `i`, or "": GNU's
-# "# 4a1230 <name>", LLVM's "# 0x4a1230 <name>".
+# "# 4a1230 <name>", LLVM's "# 0x4a1230 <name>" (not its "# imm = 0x10").
 function after_hash(i) {
-  for (++i; i < NF; ++i) if ($i == "#") return $(i + 1)
+  for (++i; i < NF; ++i) if ($i == "#") return $(i + 1) ~ /^(0x)?[0-9a-f]+$/ ? $(i + 1) : ""
   return ""
+}
+
+# An aarch64 operand's number, "#0x1f0" or "#496" (as loads print it), with its "]" or "]!", or "".
+function immediate(text,    sign) {
+  sub(/\]!?$/, "", text)
+  sign = sub(/^#-/, "#", text) ? -1 : 1
+  if (text ~ /^#0x[0-9a-f]+$/) return sign * hex(substr(text, 2))
+  return text ~ /^#[0-9]+$/ ? sign * substr(text, 2) : ""
 }
 
 # What a variant is for, from its name: "__memmove_avx_unaligned_erms" is an
@@ -185,9 +206,7 @@ part == 2 && FNR == 1 {  # a function without a size ends where the next starts
 }
 
 part == 2 && $1 == "Offset" && $0 !~ /^ +Offset +Info +Type +Symbol's Value +Symbol's Name \+ Addend$/ {
-  print FILENAME ":" FNR ": not the header of readelf -r (Offset Info Type Symbol's Value Symbol's Name + Addend): " $0 > "/dev/stderr"
-  refused = 1
-  exit 1
+  refuse("the header of readelf -r (Offset Info Type Symbol's Value Symbol's Name + Addend)")
 }
 
 part == 2 && $3 ~ /_IRELATIVE$/ {
@@ -199,54 +218,46 @@ part == 2 && $3 ~ /_IRELATIVE$/ {
   next
 }
 
-part == 3 {
-  if ($1 == "Disassembly" && $3 == "section") section = $4
-  if ($2 ~ /^<.*>:$/) {  # a symbol's first instruction follows
+part == 3 {  # headings, "ADDRESS <NAME>:" and its instructions, "ADDRESS: OP OPERANDS"
+  if ($0 ~ /^[0-9a-f]+ <.+>:$/) {  # a symbol's first instruction follows
     current = function_at[key($1)] + 0
     for (r in page) delete page[r]
     next
   }
-  if ($1 !~ /:$/) next
+  if ($1 == "Disassembly" && $3 == "section") section = $4
+  if ($0 !~ /^ *[0-9a-f]+:/) {  # else only headings, elisions and LLVM's comments continued
+    if ($0 !~ /^(|Disassembly of section .*:|[^ ].*:[ \t]+file format .*|[ \t]+(#.*|\.\.\.))$/) refuse("a line of objdump -d")
+    next
+  }
   address = key(substr($1, 1, length($1) - 1))
   for (i = 2; i < NF && $i ~ /^(bnd|notrack|ds|cs|rex|data16)$/; ++i) {}
   op = $i
-  if (section == ".iplt:") {  # an ifunc's stub loads its slot: "jmp *X(%rip) # SLOT", or adrp and ldr
-    if (op ~ /^jmpq?$/ && $(i + 1) ~ /^\*/ && after_hash(i) != "") slot_of_stub[address] = key(after_hash(i))
-    else if (op == "adrp") {
-      stub_start = address
-      stub_page = hex($(i + 2))
-    } else if (op == "ldr" && $(i + 3) ~ /^#0x[0-9a-f]+\]$/) {
-      offset = $(i + 3)
-      gsub(/[#\]]/, "", offset)
-      slot_of_stub[stub_start] = to_hex(stub_page + hex(offset))
-    }
-    next
-  }
-  if (!current) next
   operand = $(i + 1)
-  if (op ~ /^(call|callq|jmp|jmpq|bl|b)$/ && operand ~ /^(0x)?[0-9a-f]+$/) {
-    calls[current] = calls[current] " " key(operand)
-    next
-  }
   # The addresses an instruction names: objdump's after "#" (a RIP-relative
-  # operand), adr's, and adrp's page plus the offset of add, ldr or str from
-  # its register. A resolver's are its candidates; every function's are
-  # what its data may be.
+  # operand), adr's, and adrp's page plus add's, ldr's or str's offset. A
+  # resolver's are its candidates, every function's what its data may be, a
+  # stub's ("jmp *X(%rip) # SLOT", or adrp and ldr) the ifunc's slot.
   taken = after_hash(i)
-  if (op == "adr") taken = $(i + 2)
+  if (op == "adr") taken = $(i + 2) ~ /^#/ ? to_hex(hex(address) + immediate($(i + 2))) : address_in(i + 2, "adr X, ADDRESS")
   else if (op == "adrp") {
-    register = $(i + 1)
-    sub(/,$/, "", register)
-    page[register] = hex($(i + 2))
-  } else if (op == "add" && NF >= i + 3 && $(i + 3) ~ /^#0x[0-9a-f]+$/) {
-    base = $(i + 2)
-    sub(/,$/, "", base)
-    if (base in page) taken = to_hex(page[base] + hex(substr($(i + 3), 2)))
-  } else if (op ~ /^(ldr|str)/ && $(i + 2) ~ /^\[x[0-9]+,$/ && $(i + 3) ~ /^#0x[0-9a-f]+\]!?$/) {
+    sub(/,$/, "", operand)
+    page[operand] = hex(address_in(i + 2, "adrp X, PAGE"))
+    stub_start = address
+  } else if (op == "add" && immediate($(i + 3)) != "") {
+    base = substr($(i + 2), 1, length($(i + 2)) - 1)  # "x0,"
+    if (base in page) taken = to_hex(page[base] + immediate($(i + 3)))
+  } else if (op ~ /^(ldr|str)/ && $(i + 2) ~ /^\[x[0-9]+[],]$/) {
     base = substr($(i + 2), 2, length($(i + 2)) - 2)
-    offset = $(i + 3)
-    gsub(/[#\]!]/, "", offset)
-    if (base in page) taken = to_hex(page[base] + hex(offset))
+    offset = $(i + 2) ~ /]$/ ? 0 : immediate($(i + 3))
+    if (base in page && offset != "") taken = to_hex(page[base] + offset)
+  }
+  stub = section == ".iplt:" && (op == "ldr" || op ~ /^jmpq?$/ && operand ~ /^\*/)
+  if (taken == "" && (stub || op ~ /^lea/ && operand ~ /\(%rip\)/)) refuse("an address read: lea X(%rip) # ADDRESS, or a stub's jmp *X(%rip) # SLOT or ldr X, [X, #OFFSET]")
+  if (stub) slot_of_stub[op == "ldr" ? stub_start : address] = key(taken)
+  if (section == ".iplt:" || !current) next
+  if (op ~ /^(call|callq|jmp|jmpq|bl|b)$/ && operand !~ /^\*/) {  # not x86-64's indirect "*%rax"
+    calls[current] = calls[current] " " key(address_in(i + 1, "a call or jump to an ADDRESS"))
+    next
   }
   if (taken == "") next
   refs[current] = refs[current] " " key(taken)
@@ -258,11 +269,7 @@ part == 3 {
 }
 
 part == 4 && FNR == 1 {  # lld's header names the columns: an output section under Out, an input section under In
-  if ($0 !~ /^ +VMA +LMA +Size +Align +Out +In +Symbol$/) {
-    print FILENAME ":1: not the header of lld's map (VMA LMA Size Align Out In Symbol): " $0 > "/dev/stderr"
-    refused = 1
-    exit 1
-  }
+  if ($0 !~ /^ +VMA +LMA +Size +Align +Out +In +Symbol$/) refuse("the header of lld's map (VMA LMA Size Align Out In Symbol)")
   out_column = index($0, " Out ") + 1
   in_column = index($0, " In ") + 1
   next
@@ -305,11 +312,10 @@ part == 4 {  # VMA LMA SIZE ALIGN, then an output section, or an input section, 
   next
 }
 
-part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: ADDRESS and up to 16 bytes, in groups of 4
-  if ($1 !~ /^[0-9a-f]+$/ || NF < 2) next
-  bytes = $0
-  sub(/^ *[0-9a-f]+ /, "", bytes)
-  bytes = substr(bytes, 1, 35)  # the ASCII column follows
+part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS (of 16), up to 16 bytes in groups of 4, ASCII
+  if ($0 ~ /^(|Contents of section .*:|[^ ].*:[ \t]+file format .*)$/) next
+  bytes = substr($0, length($1) + 3, 35)
+  if ($0 !~ /^ [0-9a-f]*0 / || bytes !~ /^[0-9a-f]+( [0-9a-f]+)* *$/ || substr($0, length($1) + 38, 2) != "  ") refuse("a line of objdump -s")
   gsub(/ /, "", bytes)
   line_bytes[hex($1)] = bytes
   next

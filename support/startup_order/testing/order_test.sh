@@ -277,8 +277,9 @@ echo 0 >"$scratch/layout.cold"
 echo 275 >"$scratch/layout.hot"
 expect layout ""
 
-# aarch64: a resolver's candidates from adrp and add, its stub's slot from
-# adrp and ldr, data that main names by adrp and ldr.
+# aarch64: a resolver's candidates from adrp and add and from LLVM 14's adr
+# with an offset, its stub's slot from adrp and ldr (whose offset GNU's and
+# LLVM's objdump print in decimal), data that main names by adrp and ldr.
 cat >"$scratch/arm.functions" <<'EOF'
 0000000000400100 32 memset_ifunc
 0000000000400200 16 __memset_zva64
@@ -294,8 +295,8 @@ Disassembly of section .text:
 0000000000400100 <memset_ifunc>:
   400100:\tadrp\tx0, 400000 <memset_ifunc-0x100>
   400104:\tadd\tx0, x0, #0x200
-  400108:\tadrp\tx1, 400000 <memset_ifunc-0x100>
-  40010c:\tadd\tx1, x1, #0x300
+  400108:\tnop
+  40010c:\tadr\tx1, #500
 0000000000400500 <main>:
   400500:\tbl\t400400 <memset>
   400504:\tadrp\tx2, 420000 <tunable_list>
@@ -305,7 +306,7 @@ Disassembly of section .iplt:
 
 0000000000400400 <memset>:
   400400:\tadrp\tx16, 410000 <memset+0xfc00>
-  400404:\tldr\tx17, [x16, #0x18]
+  400404:\tldr\tx17, [x16, #24]
   400408:\tadd\tx16, x16, #0x18
   40040c:\tbr\tx17
 EOF
@@ -345,6 +346,33 @@ if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/no
   problem "a map without lld's header was read"
 fi
 grep -qF "$scratch/headless.map:1: not the header of lld's map" "$scratch/err" || problem "it said: $(cat "$scratch/err")"
+
+# Where the reader depends on a line of objdump's it does not know, it
+# refuses it, naming the file and the line, rather than read a worse order.
+# Each case: the x86 or arm files, one of them (code or data) with a line
+# made another, and what the refusal says the line is not.
+while IFS='|' read -r case part line text form; do
+  for each in functions relocations code map data log; do cp "$scratch/$case.$each" "$scratch/wrong.$each"; done
+  awk -v n="$line" -v text="$text" 'FNR == n { $0 = text } 1' "$scratch/$case.$part" >"$scratch/wrong.$part"
+  if awk -v depth=3 -v variants=1 -v order="$scratch/none" -v objects="$scratch/none-objects" -v relro=/dev/null \
+    -v cold=/dev/null -v hot=/dev/null -f "$awk_program" "$scratch/wrong.functions" "$scratch/wrong.relocations" \
+    "$scratch/wrong.code" "$scratch/wrong.map" "$scratch/wrong.data" "$scratch/wrong.log" 2>"$scratch/err"; then
+    problem "$case's $part with line $line made '$text' was read"
+  fi
+  grep -qF "$scratch/wrong.$part:$line: not $form" "$scratch/err" || problem "$case $part $line: it said: $(cat "$scratch/err")"
+done <<'EOF'
+x86|code|14|0000000000401030 _dl_non_dynamic_init:|a line of objdump -d
+x86|code|14|0000000000401030 <_dl_non_dynamic_init>|a line of objdump -d
+x86|code|15|  401030:\tcall   _dl_new_object|a call or jump to an ADDRESS
+x86|code|26|  401090:\tlea    0x10(%rip),%rax|an address read
+x86|code|54|  401f10:\tjmp    *0x20f2(%rip)|an address read
+arm|code|4|  400100:\tadrp\tx0, :pg_hi21:__memset_zva64|adrp X, PAGE
+arm|code|7|  40010c:\tadr\tx1, __memset_generic|adr X, ADDRESS
+arm|code|17|  400404:\tldr\tx17, [x16, :lo12:slot]|an address read
+x86|data|7| 402020 3020400000000000 0000000000000000  0 @.............|a line of objdump -s
+x86|data|10| 403008 00404000 00000000 00000000 00000000  .@@.............|a line of objdump -s
+x86|data|12| 404000 00000000 00000000 2020400  00000000  ........  @.....|a line of objdump -s
+EOF
 
 # A run that entered none of the functions is a failure.
 echo "Trace 0: 0x7f0000 [0000000000000000/0000000000999999/00000000/00000000] elsewhere" >"$scratch/arm.log"
