@@ -4,17 +4,16 @@
 #   1. its functions, "START SIZE NAME" (START in hex, SIZE as readelf
 #      prints it), sorted by start and then name, so that of aliases the
 #      first by name stands for the start;
-#   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver, the
-#      last column under its header's "Symbol's Name + Addend" (another
-#      header is refused);
+#   2. `readelf -W -r`: each IRELATIVE relocation's addend is a resolver,
+#      the last column under its header's "Symbol's Name + Addend";
 #   3. `objdump -d --no-show-raw-insn`: direct calls and jumps, and the
 #      function addresses that the resolvers take (their candidates);
 #   4. lld's link map: which object file holds each piece of code and data,
-#      read in the columns that its first line names ("VMA LMA Size Align
-#      Out In Symbol"; another first line is refused);
+#      in the columns its first line names ("VMA LMA Size Align Out In Symbol");
 #   5. `objdump -s` of .tdata, .data and .data.rel.ro: the data's bytes;
 #   6. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
-#      in the order the runs were made.
+#      in the order the runs were made. A line that a part needs and that is
+#      not of its form is refused, naming the file and the line.
 # Variables: depth (how many calls deep the callees are followed), variants
 # (1 to place every candidate of the ifunc resolvers reached), first (names,
 # separated by spaces, placed right after the functions entered), omit (names,
@@ -102,14 +101,12 @@ function object_holding(address,    p) {
 # Refuses the line being read, which is not `form`: what follows would be guessed.
 function refuse(form) {
   print FILENAME ":" FNR ": not " form ": " $0 > "/dev/stderr"
-  refused = 1
-  exit 1
+  refused = 1; exit 1
 }
 
 # Field `j`, an address as objdump prints it (GNU's "4a1230", LLVM's "0x4a1230"), or a refusal.
 function address_in(j, form) {
-  if ($j !~ /^(0x)?[0-9a-f]+$/) refuse(form)
-  return $j
+  return $j ~ /^(0x)?[0-9a-f]+$/ ? $j : refuse(form)
 }
 
 # The address that objdump names after "#", past field `i`, or "": GNU's
@@ -312,12 +309,15 @@ part == 4 {  # VMA LMA SIZE ALIGN, then an output section, or an input section, 
   next
 }
 
-part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS (of 16), up to 16 bytes in groups of 4, ASCII
+part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS, up to 16 bytes in groups of 4, ASCII
   if ($0 ~ /^(|Contents of section .*:|[^ ].*:[ \t]+file format .*)$/) next
   bytes = substr($0, length($1) + 3, 35)
-  if ($0 !~ /^ [0-9a-f]*0 / || bytes !~ /^[0-9a-f]+( [0-9a-f]+)* *$/ || substr($0, length($1) + 38, 2) != "  ") refuse("a line of objdump -s")
+  if ($0 !~ /^ [0-9a-f]+ / || bytes !~ /^[0-9a-f]+( [0-9a-f]+)* *$/ || substr($0, length($1) + 38, 2) != "  ") refuse("a line of objdump -s")
   gsub(/ /, "", bytes)
-  line_bytes[hex($1)] = bytes
+  for (i = 0; i < length(bytes); i += 2) {  # by 16-byte line of memory, as a section may start anywhere (" ": not dumped)
+    at = hex($1) + i / 2; line = at - at % 16; held = line in line_bytes ? line_bytes[line] : sprintf("%32s", "")
+    line_bytes[line] = substr(held, 1, at % 16 * 2) substr(bytes, i + 1, 2) substr(held, at % 16 * 2 + 3)
+  }
   next
 }
 
@@ -405,7 +405,7 @@ END {
       line = w - w % 16
       if (!(line in line_bytes)) continue
       word = substr(line_bytes[line], (w - line) * 2 + 1, 16)
-      if (length(word) < 16) continue
+      if (word ~ / /) continue
       value = 0
       for (b = 15; b >= 1; b -= 2) value = value * 256 + hex(substr(word, b, 2))
       e = at_or_before(data_start, data_pieces, value)

@@ -370,7 +370,6 @@ arm|code|4|  400100:\tadrp\tx0, :pg_hi21:__memset_zva64|adrp X, PAGE
 arm|code|7|  40010c:\tadr\tx1, __memset_generic|adr X, ADDRESS
 arm|code|17|  400404:\tldr\tx17, [x16, :lo12:slot]|an address read
 x86|data|7| 402020 3020400000000000 0000000000000000  0 @.............|a line of objdump -s
-x86|data|10| 403008 00404000 00000000 00000000 00000000  .@@.............|a line of objdump -s
 x86|data|12| 404000 00000000 00000000 2020400  00000000  ........  @.....|a line of objdump -s
 EOF
 
