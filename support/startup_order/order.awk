@@ -313,9 +313,9 @@ part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS
   if ($0 ~ /^(|Contents of section .*:|[^ ].*:[ \t]+file format .*)$/) next
   bytes = substr($0, length($1) + 3, 35)
   if ($0 !~ /^ [0-9a-f]+ / || bytes !~ /^[0-9a-f]+( [0-9a-f]+)* *$/ || substr($0, length($1) + 38, 2) != "  ") refuse("a line of objdump -s")
-  gsub(/ /, "", bytes)
+  gsub(/ /, "", bytes); dumped = hex($1)
   for (i = 0; i < length(bytes); i += 2) {  # by 16-byte line of memory, as a section may start anywhere (" ": not dumped)
-    at = hex($1) + i / 2; line = at - at % 16; held = line in line_bytes ? line_bytes[line] : sprintf("%32s", "")
+    at = dumped + i / 2; line = at - at % 16; held = line in line_bytes ? line_bytes[line] : sprintf("%32s", "")
     line_bytes[line] = substr(held, 1, at % 16 * 2) substr(bytes, i + 1, 2) substr(held, at % 16 * 2 + 3)
   }
   next
