@@ -4,8 +4,8 @@
 # its own, the version header against the project's, and the examples (a
 # program, and a shared object with a program that links it) built through
 # find_package and through pkg-config, the program printing what
-# docs/library.md says. A cross build is checked with its own compiler and toolchain file
-# (CXX, TARNOVA_TOOLCHAIN_FILE), the target's pkg-config folders
+# docs/library.md says. A cross build is checked with its own compiler and
+# toolchain file (CXX, TARNOVA_TOOLCHAIN_FILE), the target's pkg-config folders
 # (TARNOVA_PKG_CONFIG_LIBDIR) and its programs run under TARNOVA_EMULATOR.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
