@@ -171,12 +171,13 @@ EOF
   map_line 402030 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(far.o):(.data.rel.ro)"
   map_line 403000 10 0 .tdata
   map_line 403000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(libc-tls.o):(.tdata)"
-  map_line 404000 10 0 .data
-  map_line 404000 10 8 "/usr/lib/x86_64-linux-gnu/libc.a(global-locale.o):(.data)"
+  map_line 404004 c 0 .data
+  map_line 404004 c 8 "/usr/lib/x86_64-linux-gnu/libc.a(global-locale.o):(.data)" 4
 } >"$scratch/x86.map"
 # The TLS image points to the global locale, which points to C-ctype's
 # table, which points to far.o's: three steps, one more than followed. Each
-# line: address, four groups of four bytes, the ASCII column.
+# line: address, four groups of four bytes, the ASCII column; .data starts
+# 4 bytes into a line of 16, and its dump from there.
 cat >"$scratch/x86.data" <<'EOF'
 
 program:     file format elf64-x86-64
@@ -187,9 +188,9 @@ Contents of section .data.rel.ro:
  402020 30204000 00000000 00000000 00000000  0 @.............
  402030 00000000 00000000 00000000 00000000  ................
 Contents of section .tdata:
- 403000 00404000 00000000 00000000 00000000  .@@.............
+ 403000 04404000 00000000 00000000 00000000  .@@.............
 Contents of section .data:
- 404000 00000000 00000000 20204000 00000000  ........  @.....
+ 404004 00000000 20204000 00000000           ....  @.....
 EOF
 printf '%s\n' '*libc.a:hot.o' '*libc.a:C-ctype.o' >"$scratch/x86.relro"
 echo 32 >"$scratch/x86.cold"  # cold.o's 12 bytes at 16, and far.o's 16
