@@ -321,10 +321,9 @@ part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS
   next
 }
 
-$1 == "Trace" {  # "Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL"
-  pc = $4
-  sub(/^\[[0-9a-f]*\//, "", pc)
-  sub(/\/.*/, "", pc)
+$1 == "Trace" {
+  if ($4 !~ /^\[[0-9a-f]+\/[0-9a-f]+\/[0-9a-f]+\/[0-9a-f]+\]$/) refuse("a line of qemu's log (Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL)")
+  split($4, field, "/"); pc = field[2]
   if (pc in seen_pc) next
   seen_pc[pc] = 1
   f = function_holding(hex(pc))

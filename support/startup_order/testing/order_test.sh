@@ -350,7 +350,7 @@ grep -qF "$scratch/headless.map:1: not the header of lld's map" "$scratch/err" |
 
 # Where the reader depends on a line of objdump's it does not know, it
 # refuses it, naming the file and the line, rather than read a worse order.
-# Each case: the x86 or arm files, one of them (code or data) with a line
+# Each case: the x86 or arm files, one of them (code, data, log) with a line
 # made another, and what the refusal says the line is not.
 while IFS='|' read -r case part line text form; do
   for each in functions relocations code map data log; do cp "$scratch/$case.$each" "$scratch/wrong.$each"; done
@@ -371,7 +371,8 @@ arm|code|4|  400100:\tadrp\tx0, :pg_hi21:__memset_zva64|adrp X, PAGE
 arm|code|7|  40010c:\tadr\tx1, __memset_generic|adr X, ADDRESS
 arm|code|17|  400404:\tldr\tx17, [x16, :lo12:slot]|an address read
 x86|data|7| 402020 3020400000000000 0000000000000000  0 @.............|a line of objdump -s
-x86|data|12| 404000 00000000 00000000 2020400  00000000  ........  @.....|a line of objdump -s
+x86|data|12| 404004 00000000 2020400  00000000           ....  @.....|a line of objdump -s
+x86|log|2|Trace 0: 0x7f0000 [0000000000401010/0040c0b3] somewhere|a line of qemu's log
 EOF
 
 # A run that entered none of the functions is a failure.
