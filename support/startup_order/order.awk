@@ -12,8 +12,9 @@
 #      in the columns its first line names ("VMA LMA Size Align Out In Symbol");
 #   5. `objdump -s` of .tdata, .data and .data.rel.ro: the data's bytes;
 #   6. and after: the emulator's logs of executed blocks (`-d exec,nochain`),
-#      in the order the runs were made. A line that a part needs and that is
-#      not of its form is refused, naming the file and the line.
+#      in the order the runs were made. Each part is read in one place below,
+#      which states the forms it takes; a line that a part needs and that is
+#      not of them is refused, naming the file and the line.
 # Variables: depth (how many calls deep the callees are followed), variants
 # (1 to place every candidate of the ifunc resolvers reached), first (names,
 # separated by spaces, placed right after the functions entered), omit (names,
@@ -44,9 +45,7 @@
 
 # The address `text` (hex, with or without 0x and leading zeros) as a key.
 function key(text) {
-  text = tolower(text)
-  sub(/^0x/, "", text)
-  sub(/^0+/, "", text)
+  text = tolower(text); sub(/^0x/, "", text); sub(/^0+/, "", text)
   return text == "" ? "0" : text
 }
 
@@ -104,26 +103,6 @@ function refuse(form) {
   refused = 1; exit 1
 }
 
-# Field `j`, an address as objdump prints it (GNU's "4a1230", LLVM's "0x4a1230"), or a refusal.
-function address_in(j, form) {
-  return $j ~ /^(0x)?[0-9a-f]+$/ ? $j : refuse(form)
-}
-
-# The address that objdump names after "#", past field `i`, or "": GNU's
-# "# 4a1230 <name>", LLVM's "# 0x4a1230 <name>" (not its "# imm = 0x10").
-function after_hash(i) {
-  for (++i; i < NF; ++i) if ($i == "#") return $(i + 1) ~ /^(0x)?[0-9a-f]+$/ ? $(i + 1) : ""
-  return ""
-}
-
-# An aarch64 operand's number, "#0x1f0" or "#496" (as loads print it), with its "]" or "]!", or "".
-function immediate(text,    sign) {
-  sub(/\]!?$/, "", text)
-  sign = sub(/^#-/, "#", text) ? -1 : 1
-  if (text ~ /^#0x[0-9a-f]+$/) return sign * hex(substr(text, 2))
-  return text ~ /^#[0-9]+$/ ? sign * substr(text, 2) : ""
-}
-
 # What a variant is for, from its name: "__memmove_avx_unaligned_erms" is an
 # "avx_unaligned_erms" one.
 function kind_of(name) {
@@ -178,7 +157,7 @@ function place_variants(wanted_rank,    g, k, n, member, list, count, i, j, item
 
 FNR == 1 { ++part }
 
-part == 1 {
+part == 1 {  # "START SIZE NAME", as the driver writes it from readelf -s (SIZE decimal, or hex with 0x)
   ++functions
   start[functions] = hex($1)
   end[functions] = start[functions] + ($2 ~ /^0x/ ? hex($2) : $2)
@@ -206,13 +185,33 @@ part == 2 && $1 == "Offset" && $0 !~ /^ +Offset +Info +Type +Symbol's Value +Sym
   refuse("the header of readelf -r (Offset Info Type Symbol's Value Symbol's Name + Addend)")
 }
 
-part == 2 && $3 ~ /_IRELATIVE$/ {
+part == 2 && $3 ~ /_IRELATIVE$/ {  # under its header: OFFSET INFO TYPE, the addend last (no symbol named)
   resolver = function_at[key($NF)]
   if (resolver) {
     is_resolver[resolver] = 1
     resolver_of_slot[key($1)] = resolver
   }
   next
+}
+
+# Field `j`, an address as objdump prints it (GNU's "4a1230", LLVM's "0x4a1230"), or a refusal.
+function address_in(j, form) {
+  return $j ~ /^(0x)?[0-9a-f]+$/ ? $j : refuse(form)
+}
+
+# The address that objdump names after "#", past field `i`, or "": GNU's
+# "# 4a1230 <name>", LLVM's "# 0x4a1230 <name>" (not its "# imm = 0x10").
+function after_hash(i) {
+  for (++i; i < NF; ++i) if ($i == "#") return $(i + 1) ~ /^(0x)?[0-9a-f]+$/ ? $(i + 1) : ""
+  return ""
+}
+
+# An aarch64 operand's number, "#0x1f0" or "#496" (as loads print it), with its "]" or "]!", or "".
+function immediate(text,    sign) {
+  sub(/\]!?$/, "", text)
+  sign = sub(/^#-/, "#", text) ? -1 : 1
+  if (text ~ /^#0x[0-9a-f]+$/) return sign * hex(substr(text, 2))
+  return text ~ /^#[0-9]+$/ ? sign * substr(text, 2) : ""
 }
 
 part == 3 {  # headings, "ADDRESS <NAME>:" and its instructions, "ADDRESS: OP OPERANDS"
@@ -321,7 +320,7 @@ part == 5 {  # `objdump -s` of .tdata, .data and .data.rel.ro: headings, ADDRESS
   next
 }
 
-$1 == "Trace" {
+$1 == "Trace" {  # the lines of the emulator's log, each block once: the driver kept no others
   if ($4 !~ /^\[[0-9a-f]+\/[0-9a-f]+\/[0-9a-f]+\/[0-9a-f]+\]$/) refuse("a line of qemu's log (Trace CPU: HOST [CS_BASE/PC/FLAGS/CFLAGS] SYMBOL)")
   split($4, field, "/"); pc = field[2]
   if (pc in seen_pc) next
