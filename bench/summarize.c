@@ -27,6 +27,13 @@ static double median(double* values, int n) {
 
 enum { kMaxPrograms = 16, kMaxRounds = 100000, kMaxMetrics = 4 };
 
+/* The median of the first `n` of `values`, which stay as they are. */
+static double median_of(const double* values, int n) {
+  static double copy[kMaxRounds];
+  memcpy(copy, values, sizeof(double) * (size_t)n);
+  return median(copy, n);
+}
+
 struct Metric {
   const char* name;
   double scale; /* from the launcher's unit to the printed one */
@@ -60,13 +67,10 @@ static int summarize(int count, char** names, const struct Metric* metrics, int 
     if (lines[k] != rounds) return 2; /* a program without a line for each round */
   }
   if (at_most > 0) {
-    static double copy[kMaxRounds];
-    memcpy(copy, values[0][0], sizeof(double) * (size_t)rounds);
-    const double first = median(copy, rounds);
+    const double first = median_of(values[0][0], rounds);
     int above = 0;
     for (int k = 1; k < count; ++k) {
-      memcpy(copy, values[k][0], sizeof(double) * (size_t)rounds);
-      const double own = median(copy, rounds);
+      const double own = median_of(values[k][0], rounds);
       /* At most the target: a quotient within rounding of it passes. */
       const int over = own > at_most * first * (1 + 1e-9);
       printf("%s %.0f KiB, %s %.0f KiB: %.3f of it, %s %.2f\n", names[k], own, names[0], first, own / first,
@@ -80,11 +84,7 @@ static int summarize(int count, char** names, const struct Metric* metrics, int 
   printf("\n");
   for (int k = 0; k < count; ++k) {
     printf("%-28s", names[k]);
-    for (int m = 0; m < metric_count; ++m) {
-      double copy[kMaxRounds];
-      memcpy(copy, values[k][m], sizeof(double) * (size_t)rounds);
-      printf(" %16.1f", median(copy, rounds) * metrics[m].scale);
-    }
+    for (int m = 0; m < metric_count; ++m) printf(" %16.1f", median_of(values[k][m], rounds) * metrics[m].scale);
     printf("\n");
   }
   for (int k = 1; k < count; ++k) {
